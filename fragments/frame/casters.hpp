@@ -1,0 +1,191 @@
+// One caster per kernel parameter type. A caster knows its format letter,
+// the slot the argument parser fills, how to acquire and release the
+// argument, and the value it hands to the kernel.
+//
+//   int      'i'    int64_t / long long  'L'    double 'd'    bool 'p'
+//   i32, i64, f64, i32_table, f64_table, objects, i32_buffers     'O'
+//   required<view>  'O', with None refused instead of taken as absent
+#pragma once
+
+#include <Python.h>
+
+#include <cstdint>
+#include <memory>
+#include <new>
+
+#include "views.hpp"
+
+namespace fragments {
+
+// Element types of buffer arguments and the item formats they admit.
+enum class element : uint8_t { int32, int64, float64, object };
+
+// Holds one argument's memoryview for the duration of a call.
+class held_view {
+public:
+    // Views `arg`; None is absent unless `allow_absent` is false. On failure
+    // the exception is set and nothing is held.
+    bool acquire(PyObject* arg, const char* name, element type, int ndim, bool allow_absent);
+    void release() { Py_CLEAR(view_); }
+    bool held() const { return view_ != nullptr; }
+    const Py_buffer& buffer() const { return *PyMemoryView_GET_BUFFER(view_); }
+
+private:
+    PyObject* view_ = nullptr;
+};
+
+template <class T>
+constexpr element element_of() {
+    if constexpr (sizeof(T) == 4) return element::int32;
+    else if constexpr (std::is_same_v<T, int64_t>) return element::int64;
+    else return element::float64;
+}
+
+// Shift that turns a byte count into an element count for type T.
+template <class T>
+constexpr int width_shift() { return sizeof(T) == 4 ? 2 : 3; }
+
+inline int64_t elements_of(Py_ssize_t bytes, int shift) {
+    return static_cast<int64_t>(static_cast<uint64_t>(bytes) >> shift);
+}
+
+template <class T>
+struct caster;
+
+// ---- scalars ---------------------------------------------------------------
+
+struct scalar_caster {
+    static constexpr bool is_buffer = false;
+    bool acquire(const char*) { return true; }
+    void release_elements() {}
+    void release() {}
+};
+
+template <>
+struct caster<int> : scalar_caster {
+    static constexpr char letter = 'i';
+    int slot = 0;
+    int get() const { return slot; }
+};
+
+template <>
+struct caster<long long> : scalar_caster {
+    static constexpr char letter = 'L';
+    long long slot = 0;
+    long long get() const { return slot; }
+};
+
+template <>
+struct caster<long> : scalar_caster {  // int64_t on this platform
+    static constexpr char letter = 'L';
+    long long slot = 0;
+    long get() const { return static_cast<long>(slot); }
+};
+
+template <>
+struct caster<double> : scalar_caster {
+    static constexpr char letter = 'd';
+    double slot = 0.0;
+    double get() const { return slot; }
+};
+
+template <>
+struct caster<bool> : scalar_caster {
+    static constexpr char letter = 'p';
+    int slot = 0;
+    bool get() const { return slot != 0; }
+};
+
+// ---- buffers ---------------------------------------------------------------
+
+struct buffer_caster {
+    static constexpr bool is_buffer = true;
+    static constexpr char letter = 'O';
+    PyObject* slot = nullptr;
+    held_view view;
+    void release_elements() {}
+    void release() { view.release(); }
+};
+
+template <class T, bool AllowAbsent = true>
+struct strided_caster : buffer_caster {
+    strided<T> value;
+
+    bool acquire(const char* name) {
+        if (!view.acquire(slot, name, element_of<T>(), 1, AllowAbsent)) return false;
+        if (view.held()) {
+            const Py_buffer& b = view.buffer();
+            value.data = static_cast<T*>(b.buf);
+            value.stride = elements_of(b.strides ? b.strides[0] : b.itemsize, width_shift<T>());
+            value.size = elements_of(b.len, width_shift<T>());
+            value.present = true;
+        }
+        return true;
+    }
+};
+
+template <class T>
+struct caster<strided<T>> : strided_caster<T> {
+    strided<T> get() const { return this->value; }
+};
+
+template <class T>
+struct caster<required<strided<T>>> : strided_caster<T, false> {
+    required<strided<T>> get() const { return {this->value}; }
+};
+
+template <class T>
+struct caster<table<T>> : buffer_caster {
+    table<T> value;
+
+    bool acquire(const char* name) {
+        if (!view.acquire(slot, name, element_of<T>(), 2, true)) return false;
+        if (view.held()) {
+            const Py_buffer& b = view.buffer();
+            value.data = static_cast<T*>(b.buf);
+            value.row_stride = elements_of(b.strides[0], width_shift<T>());
+            value.col_stride = elements_of(b.strides[1], width_shift<T>());
+            value.rows = b.shape[0];
+            value.present = true;
+        }
+        return true;
+    }
+    table<T> get() const { return value; }
+};
+
+template <>
+struct caster<objects> : buffer_caster {
+    objects value;
+
+    bool acquire(const char* name) {
+        if (!view.acquire(slot, name, element::object, 1, true)) return false;
+        if (view.held()) {
+            const Py_buffer& b = view.buffer();
+            value.data = static_cast<PyObject**>(b.buf);
+            value.size = elements_of(b.len, 3);
+            value.present = true;
+        }
+        return true;
+    }
+    objects get() const { return value; }
+};
+
+// The object array itself, then each of its elements as an int32 buffer.
+// Element views go before any argument view on the way out.
+template <>
+struct caster<i32_buffers> : buffer_caster {
+    std::unique_ptr<held_view[]> element_views;
+    int64_t element_count = 0;
+    std::unique_ptr<i32[]> items;
+    i32_buffers value;
+
+    bool acquire(const char* name);
+    void release_elements();
+    void release() {
+        release_elements();
+        view.release();
+    }
+    i32_buffers get() const { return value; }
+};
+
+}  // namespace fragments

@@ -1,0 +1,8 @@
+// Everything a kernel file includes.
+#pragma once
+
+#include "kernel.hpp"
+#include "results.hpp"
+#include "scratch.hpp"
+#include "views.hpp"
+#include "wrap.hpp"

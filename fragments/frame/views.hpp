@@ -1,0 +1,70 @@
+// Typed, strided views of caller-owned buffers, as kernels see them.
+//
+// A view is a plain value: data address, element stride and element count.
+// An absent buffer (None) is an empty view with `present` false. Indexing
+// applies the element stride and nothing else: positions, lengths and
+// ranges are the caller's duty.
+#pragma once
+
+#include <Python.h>
+
+#include <cstdint>
+
+namespace fragments {
+
+// One-dimensional view over elements of type T.
+template <class T>
+struct strided {
+    T* data = nullptr;
+    int64_t stride = 0;  // in elements
+    int64_t size = 0;    // byte length divided by the element width
+    bool present = false;
+
+    T& operator[](int64_t k) const { return data[k * stride]; }
+};
+
+using i32 = strided<int32_t>;
+using i64 = strided<int64_t>;
+using f64 = strided<double>;
+
+// Two-dimensional view: one row per multi-index (or matrix row).
+template <class T>
+struct table {
+    T* data = nullptr;
+    int64_t row_stride = 0;  // in elements
+    int64_t col_stride = 0;  // in elements
+    int64_t rows = 0;        // first extent of the buffer
+    bool present = false;
+
+    T& operator()(int64_t i, int64_t j) const { return data[i * row_stride + j * col_stride]; }
+};
+
+using i32_table = table<int32_t>;
+using f64_table = table<double>;
+
+// An array of Python object references (item format exactly "O"), read
+// one after another from the data address.
+struct objects {
+    PyObject** data = nullptr;
+    int64_t size = 0;
+    bool present = false;
+
+    PyObject* operator[](int64_t k) const { return data[k]; }
+};
+
+// An array of Python objects whose elements are themselves int32 buffers:
+// element k is viewed as a one-dimensional int32 buffer (absent for None).
+struct i32_buffers {
+    const i32* items = nullptr;
+    int64_t size = 0;
+    bool present = false;
+
+    const i32& operator[](int64_t k) const { return items[k]; }
+};
+
+// A buffer argument that has no absent form: None is refused like any
+// other object that does not expose a buffer.
+template <class View>
+struct required : View {};
+
+}  // namespace fragments

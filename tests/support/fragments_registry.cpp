@@ -1,0 +1,35 @@
+// Test-only view of the fragments registry: which names are registered,
+// with the format string the frame derived and the kernel behind each.
+#include <Python.h>
+
+#include "../../fragments/frame/registry.hpp"
+
+namespace {
+
+PyObject* entries(PyObject*, PyObject*) {
+    const auto& names = fragments::registered_names();
+    PyObject* list = PyList_New(0);
+    if (!list) return nullptr;
+    for (const auto& r : names) {
+        PyObject* item = Py_BuildValue("(iss)", r.number, r.format, r.kernel);
+        if (!item || PyList_Append(list, item) < 0) {
+            Py_XDECREF(item);
+            Py_DECREF(list);
+            return nullptr;
+        }
+        Py_DECREF(item);
+    }
+    return list;
+}
+
+PyMethodDef methods[] = {
+    {"entries", entries, METH_NOARGS, "(number, format, kernel) for every registered name"},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+PyModuleDef module = {PyModuleDef_HEAD_INIT, "_fragments_registry", nullptr, -1, methods,
+                      nullptr, nullptr, nullptr, nullptr};
+
+}  // namespace
+
+PyMODINIT_FUNC PyInit__fragments_registry() { return PyModule_Create(&module); }
