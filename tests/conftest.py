@@ -1,5 +1,7 @@
 import pathlib
 import sys
 
-BUILD = pathlib.Path(__file__).resolve().parent.parent / "build"
-sys.path[:0] = [str(BUILD / "python"), str(BUILD / "tests")]
+TESTS = pathlib.Path(__file__).resolve().parent
+BUILD = TESTS.parent / "build"
+# The built modules, the test-only modules, and the shared Python helpers.
+sys.path[:0] = [str(BUILD / "python"), str(BUILD / "tests"), str(TESTS / "support")]

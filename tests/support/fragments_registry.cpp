@@ -2,6 +2,8 @@
 // with the format string the frame derived and the kernel behind each.
 #include <Python.h>
 
+#include <cstdint>
+
 #include "../../fragments/frame/registry.hpp"
 
 namespace {
@@ -11,7 +13,8 @@ PyObject* entries(PyObject*, PyObject*) {
     PyObject* list = PyList_New(0);
     if (!list) return nullptr;
     for (const auto& r : names) {
-        PyObject* item = Py_BuildValue("(iss)", r.number, r.format, r.kernel);
+        PyObject* item = Py_BuildValue("(issn)", r.number, r.format, r.kernel,
+                                       static_cast<Py_ssize_t>(reinterpret_cast<uintptr_t>(r.call)));
         if (!item || PyList_Append(list, item) < 0) {
             Py_XDECREF(item);
             Py_DECREF(list);
@@ -23,7 +26,7 @@ PyObject* entries(PyObject*, PyObject*) {
 }
 
 PyMethodDef methods[] = {
-    {"entries", entries, METH_NOARGS, "(number, format, kernel) for every registered name"},
+    {"entries", entries, METH_NOARGS, "(number, format, kernel name, entry address) for every registered name"},
     {nullptr, nullptr, 0, nullptr},
 };
 
