@@ -21,6 +21,14 @@ struct strided {
     bool present = false;
 
     T& operator[](int64_t k) const { return data[k * stride]; }
+
+    // The same buffer seen from element `pos` on: the view of one part of a
+    // stacked expression, indexed relative to the part's position.
+    strided from(int64_t pos) const {
+        strided v = *this;
+        if (present) v.data += pos * stride;
+        return v;
+    }
 };
 
 using i32 = strided<int32_t>;
