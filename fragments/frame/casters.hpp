@@ -54,47 +54,22 @@ struct caster;
 
 // ---- scalars ---------------------------------------------------------------
 
+template <class T, char Letter, class Slot = T>
 struct scalar_caster {
     static constexpr bool is_buffer = false;
+    static constexpr char letter = Letter;
+    Slot slot{};  // what the parser writes for this letter
     bool acquire(const char*) { return true; }
     void release_elements() {}
     void release() {}
+    T get() const { return static_cast<T>(slot); }
 };
 
-template <>
-struct caster<int> : scalar_caster {
-    static constexpr char letter = 'i';
-    int slot = 0;
-    int get() const { return slot; }
-};
-
-template <>
-struct caster<long long> : scalar_caster {
-    static constexpr char letter = 'L';
-    long long slot = 0;
-    long long get() const { return slot; }
-};
-
-template <>
-struct caster<long> : scalar_caster {  // int64_t on this platform
-    static constexpr char letter = 'L';
-    long long slot = 0;
-    long get() const { return static_cast<long>(slot); }
-};
-
-template <>
-struct caster<double> : scalar_caster {
-    static constexpr char letter = 'd';
-    double slot = 0.0;
-    double get() const { return slot; }
-};
-
-template <>
-struct caster<bool> : scalar_caster {
-    static constexpr char letter = 'p';
-    int slot = 0;
-    bool get() const { return slot != 0; }
-};
+template <> struct caster<int> : scalar_caster<int, 'i'> {};
+template <> struct caster<long long> : scalar_caster<long long, 'L'> {};
+template <> struct caster<long> : scalar_caster<long, 'L', long long> {};  // int64_t here
+template <> struct caster<double> : scalar_caster<double, 'd'> {};
+template <> struct caster<bool> : scalar_caster<bool, 'p', int> {};
 
 // ---- buffers ---------------------------------------------------------------
 
