@@ -46,3 +46,15 @@ def i64(values):
 
 def f64(values):
     return array("d", values)
+
+
+SENTINELS = {"i": INT32_SENTINEL, "q": INT64_SENTINEL, "d": FLOAT64_SENTINEL}
+
+
+def after_writes(stack, writes):
+    """What the sentinel-filled array `stack` should hold once exactly
+    `writes` ({position: [values, ...]}) have been written into it."""
+    out = [SENTINELS[stack.typecode]] * len(stack)
+    for pos, values in writes.items():
+        out[pos:pos + len(values)] = list(values)
+    return out
