@@ -118,3 +118,31 @@ def test_views_are_given_back_after_the_call():
     buf = bytearray(16)
     fill_int32(memoryview(buf).cast("i"), 4, 0)
     buf.extend(b"x")   # would fail with BufferError while a view is held
+
+
+# The variable push takes five buffers: basevar_nativeidxs, rf64, ri32, ri64,
+# sparsity (in that order), with int and truth-value arguments between them.
+def variable_push(basevar, rf64, ri32, ri64, sparsity):
+    return fragments._c_closure_146(basevar, 0, True, 0, 2, 0, rf64, ri32, ri64, 2, sparsity)
+
+
+def test_views_are_released_newest_first():
+    log = []
+    names = ["basevar_nativeidxs", "rf64", "ri32", "ri64", "sparsity"]
+    bases = [array("q", [3, 4]), array("d", [0.0] * 2), array("i", [0] * 3), array("q", [0] * 4), array("q", [1, 5])]
+    variable_push(*[Probe(b, n, log) for b, n in zip(bases, names)])
+    assert log == [("get", n) for n in names] + [("release", n) for n in reversed(names)]
+    assert list(bases[2]) == [0, 1, 2] and list(bases[3]) == [3, 4, 1, 5]
+
+
+def test_a_bad_later_buffer_releases_the_earlier_ones_and_writes_nothing():
+    log = []
+    rf64 = array("d", [9.0] * 2)
+    args = [Probe(array("q", [3, 4]), "basevar_nativeidxs", log), Probe(rf64, "rf64", log),
+            Probe(array("i", [0] * 3), "ri32", log, "d"), array("q", [0] * 4), array("q", [1, 5])]
+    with pytest.raises(ValueError) as err:
+        variable_push(*args)
+    assert str(err.value) == "Invalid array shape or type for argument 'ri32'"
+    assert log == [("get", "basevar_nativeidxs"), ("get", "rf64"), ("get", "ri32"),
+                   ("release", "ri32"), ("release", "rf64"), ("release", "basevar_nativeidxs")]
+    assert list(rf64) == [9.0, 9.0]
