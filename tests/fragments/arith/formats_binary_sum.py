@@ -1,0 +1,6 @@
+FORMATS = {
+    508: "iiiiiiiiddiiiiiiiiiiiiOOOiiiiiiOOO",
+    506: "iiiiiO",
+    504: "iiiiiiiiiiiiddiiiiiiiiiiiiiOOOiiiiOOO",
+    502: "iiiiiiiiiiddiiiiiiiiiiOOOiiiiOOO",
+}
