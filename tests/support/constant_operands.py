@@ -4,7 +4,7 @@ from types import SimpleNamespace
 
 import fragments
 from programs import element_values, read_expression
-from stacks import FLOAT64_SENTINEL, INT32_SENTINEL, INT64_SENTINEL, written
+from stacks import FLOAT64_SENTINEL, INT32_SENTINEL, INT64_SENTINEL, f64, i32, work_stacks, written
 
 # Argument names of the product and bucket kernels, in the order they are passed.
 ARGUMENTS = {number: names.split() for number, names in {
@@ -78,8 +78,15 @@ def random_expression(rng, rows, cols, sparse, programs):
             entries.append((rng.randint(0, 4), float(rng.randint(-3, 3)),
                             random_program(rng) if programs else None))
         elements.append(entries)
-    return SimpleNamespace(rows=rows, cols=cols, sparse=sparse, programs=programs,
-                           pattern=pattern, elements=elements)
+    return expression(rows, cols, elements, pattern if sparse else None, programs)
+
+
+def expression(rows, cols, elements, pattern=None, programs=False):
+    """A rows x cols expression: per stored element a list of entries
+    (native index, fixed term, (opcodes, operands) or None); sparse when a
+    pattern is given."""
+    return SimpleNamespace(rows=rows, cols=cols, sparse=pattern is not None, programs=programs,
+                           pattern=list(range(rows * cols)) if pattern is None else pattern, elements=elements)
 
 
 def random_triplet(rng, rows, cols):
@@ -95,25 +102,52 @@ def random_triplet(rng, rows, cols):
                 subi.append(i)
                 subj.append(j)
                 val.append(float(rng.randint(-3, 3)))
+    return triplet(rows, cols, subi, subj, val)
+
+
+def triplet(rows, cols, subi, subj, val):
     return SimpleNamespace(rows=rows, cols=cols, subi=subi, subj=subj, val=val)
 
 
 def full_triplet(values):
     """Every element of a dense matrix (list of rows) as a triplet entry."""
     cells = [(i, j, v) for i, row in enumerate(values) for j, v in enumerate(row)]
-    return SimpleNamespace(rows=len(values), cols=len(values[0]) if values else 0,
-                           subi=[c[0] for c in cells], subj=[c[1] for c in cells], val=[c[2] for c in cells])
+    return triplet(len(values), len(values[0]) if values else 0,
+                   [c[0] for c in cells], [c[1] for c in cells], [c[2] for c in cells])
+
+
+def term_fixture(sparse, e_right, programs=True):
+    """A product of one element: E's first element holds two entries of
+    native index 7, one with no atoms, its second element one entry; M's
+    values are 0.0 and 5.0. E is 2 x 1 for M E, 1 x 2 for E M."""
+    elements = [[(7, 2.0, ([1], [0.0])), (7, 1.0, ([], []))], [(3, -1.0, ([2], [4.0]))]]
+    if not programs:
+        elements = [[entry[:2] + (None,) for entry in element] for element in elements]
+    shape = (2, 1) if e_right else (1, 2)
+    e = expression(*shape, elements, [0, 1] if sparse else None, programs)
+    m = full_triplet([[0.0, 5.0]] if e_right else [[0.0], [5.0]])
+    return e, m
+
+
+# The fixture's one result element: entries in rising inner index, each
+# program followed by (2 m)(5), the multiply atom's operand slot unwritten.
+FIXTURE_TERMS = [
+    (7, 0.0, ([1, 2, 5], [0.0, 0.0, FLOAT64_SENTINEL])),
+    (7, 0.0, ([2, 5], [0.0, FLOAT64_SENTINEL])),
+    (3, -5.0, ([2, 2, 5], [4.0, 5.0, FLOAT64_SENTINEL])),
+]
 
 
 def random_dense_matrix(rng, rows, cols):
     return [[float(rng.randint(-3, 3)) for _ in range(cols)] for _ in range(rows)]
 
 
-def dense_of(triplet):
-    m = [[0.0] * triplet.cols for _ in range(triplet.rows)]
-    for i, j, v in zip(triplet.subi, triplet.subj, triplet.val):
-        m[i][j] = v
-    return m
+def dense_of(m):
+    """A triplet matrix as a list of rows."""
+    dense = [[0.0] * m.cols for _ in range(m.rows)]
+    for i, j, v in zip(m.subi, m.subj, m.val):
+        dense[i][j] = v
+    return dense
 
 
 def flat(rows_of_values):
@@ -202,20 +236,23 @@ def read_result(stacks, layout, nelem, sparse, programs):
 
 def assert_result_writes(stacks, layout, nelem, nnz, natoms, sparse, programs):
     """The result stack holds exactly the counted parts: every slot of them
-    written (the multiply atoms' operand slots excepted, which stay
-    unwritten), nothing outside them."""
+    written (the operand slots of the multiply atoms that the products
+    append excepted, which stay unwritten), nothing outside them."""
     L = layout
-    i32 = set(range(L["rptr"], L["rptr"] + nelem + 1))
-    i64 = set(range(L["rnidxs"], L["rnidxs"] + nnz))
-    f64 = set(range(L["rcof"], L["rcof"] + nnz))
+    int32_slots = set(range(L["rptr"], L["rptr"] + nelem + 1))
+    int64_slots = set(range(L["rnidxs"], L["rnidxs"] + nnz))
+    float64_slots = set(range(L["rcof"], L["rcof"] + nnz))
     if sparse:
-        i64 |= set(range(L["rsp"], L["rsp"] + nelem))
+        int64_slots |= set(range(L["rsp"], L["rsp"] + nelem))
     if programs:
-        i32 |= set(range(L["rcodeptr"], L["rcodeptr"] + nnz + 1)) | set(range(L["rcode"], L["rcode"] + natoms))
-        f64 |= {L["rcconst"] + a for a in range(natoms) if stacks.ri32[L["rcode"] + a] != 5}
-    assert set(written(stacks.ri32, INT32_SENTINEL)) == i32
-    assert set(written(stacks.ri64, INT64_SENTINEL)) == i64
-    assert set(written(stacks.rf64, FLOAT64_SENTINEL)) == f64
+        int32_slots |= set(range(L["rcodeptr"], L["rcodeptr"] + nnz + 1))
+        int32_slots |= set(range(L["rcode"], L["rcode"] + natoms))
+        # each program ends in the appended multiply atom
+        scale_ends = {stacks.ri32[L["rcodeptr"] + j + 1] - 1 for j in range(nnz)}
+        float64_slots |= {L["rcconst"] + a for a in range(natoms) if a not in scale_ends}
+    assert set(written(stacks.ri32, INT32_SENTINEL)) == int32_slots
+    assert set(written(stacks.ri64, INT64_SENTINEL)) == int64_slots
+    assert set(written(stacks.rf64, FLOAT64_SENTINEL)) == float64_slots
 
 
 # ---- references -------------------------------------------------------------
@@ -258,3 +295,72 @@ def matrix_side(dense):
 
 def nonempty(values):
     return {k: row for k, row in values.items() if row}
+
+
+# ---- running a product ------------------------------------------------------
+
+ROW_START = 10  # position of the row start table of call_on_one_element on the scratch stack
+
+
+def stack_arguments(stacks):
+    return {name: getattr(stacks, name) for name in
+            ("ri32", "ri64", "rf64", "wi32", "wi64", "wf64", "xi32", "xi64", "xf64")}
+
+
+def triplet_arguments(m):
+    return dict(msubi=i32(m.subi), msubj=i32(m.subj), mval=f64(m.val), mnnz=len(m.subi))
+
+
+def operand_on_stacks(expr, factor=5):
+    """Fresh sentinel-filled stacks with `expr` placed on the operand stack,
+    and the arguments naming them and E's parts."""
+    stacks = work_stacks(stack_size(expr, factor))
+    return stacks, {**place_expression(stacks, expr), **stack_arguments(stacks)}
+
+
+def reserve_result(stacks, args, counts, programs):
+    """Lays the result out for (atoms, elements, entries), sets slot 0 of
+    its pointers and adds its positions to `args`; returns the layout."""
+    natoms, nelem, nnz = counts
+    layout = result_layout(nelem, nnz, natoms)
+    start_result(stacks, layout, programs)
+    args.update(layout)
+    return layout
+
+
+def product_outcome(expr, stacks, layout, counts, sparse, pattern, reference):
+    return SimpleNamespace(expr=expr, stacks=stacks, layout=layout, counts=counts, sparse=sparse,
+                           pattern=pattern, reference=reference)
+
+
+def check_outcome(out, params):
+    """The result holds exactly the counted parts, has the expected element
+    pattern and the reference's element values; the operand is unchanged."""
+    natoms, nelem, nnz = out.counts
+    programs = out.expr.programs
+    assert_result_writes(out.stacks, out.layout, nelem, nnz, natoms, out.sparse, programs)
+    read = read_result(out.stacks, out.layout, nelem, out.sparse, programs)
+    assert [linear for linear, _ in read] == out.pattern
+    assert nonempty(element_values(read, params)) == out.reference
+    fresh = work_stacks(len(out.stacks.wi32))
+    place_expression(fresh, out.expr)
+    for name in ("wi32", "wi64", "wf64"):
+        assert getattr(out.stacks, name) == getattr(fresh, name), name
+
+
+def call_on_one_element(number, **values):
+    """Calls a kernel with E = one stored element of one entry on sentinel
+    stacks, a 1 x 1 M, its column bucket and a zeroed row start table in
+    the scratch stack, and every other position and count 0 unless given.
+    Returns the result, whether the result stack was left alone, and the
+    stacks."""
+    stacks, args = operand_on_stacks(expression(1, 1, [[(1, 1.0, None)]], pattern=[0]))
+    args.update(d0=1, d1=1, d2=1, msubi=i32([0]), msubj=i32([0]), mval=f64([1.0]), mnnz=1, mcur=0, walk=True,
+                colptr=2, perm=5, rowptr=ROW_START, first=0, last=1, p=0, codeatom=0, ielem=0, innz=0,
+                **{name: 0 for name in "rptr rsp rnidxs rcof rcodeptr rcode rcconst rncodeatom rnelem rnnz".split()})
+    call(450, args, ncols=1)
+    call(471, args, n=1, pos=ROW_START)
+    before = (list(stacks.ri32), list(stacks.ri64), list(stacks.rf64))
+    got = call(number, args, **values)
+    return got, before == (list(stacks.ri32), list(stacks.ri64), list(stacks.rf64)), stacks
+
