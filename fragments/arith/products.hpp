@@ -1,8 +1,8 @@
 // Shared by the products of expressions with constant matrices.
 //
 // Each product walks its operands once in a template over a visitor that
-// receives the pairs (element of E, value of M) and the closed result
-// elements. The fill pass visits with a `product_writer`, its sizing pass
+// receives the pairs (element of E, index of the M value it meets) and
+// the closed result elements. The fill pass visits with a `product_writer`, its sizing pass
 // with a `product_counter`, so the two cannot disagree about what is
 // written.
 #pragma once
@@ -62,8 +62,8 @@ struct result_parts {
 
 inline result_parts result_at(i32 ri32, i64 ri64, f64 rf64, int rcconst, int rcode, int rcodeptr, int rcof,
                               int rnidxs, int rptr, int rsp = 0) {
-    return {ri32.from(rptr),   ri64.from(rsp),   ri64.from(rnidxs),
-            rf64.from(rcof),   ri32.from(rcodeptr), atoms{ri32.from(rcode), rf64.from(rcconst)}};
+    return {ri32.from(rptr), ri64.from(rsp),      ri64.from(rnidxs),
+            rf64.from(rcof), ri32.from(rcodeptr), atoms{ri32.from(rcode), rf64.from(rcconst)}};
 }
 
 // Fill-pass visitor: every entry of a visited E element becomes one result
