@@ -1,0 +1,1 @@
+FORMATS = {466: "iiiiiiOO", 450: "iiOOii", 476: "iiiiiOO"}
