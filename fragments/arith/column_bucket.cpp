@@ -15,7 +15,7 @@ void bucket_matrix_columns(int ncols, int mnnz, i32 msubj, i32 xi32, int colptr,
 void bucket_matrix_columns_then_zero(int n, int pos, int colptr, int ncols, int mnnz, int perm, i32 msubj,
                                      i32 xi32) {
     bucket_matrix_columns(ncols, mnnz, msubj, xi32, colptr, perm);
-    zero_slots(xi32, pos, n);
+    fill_slots(xi32.from(pos), row_pointer_slots(n), 0);
 }
 
 // Stored element s of E lies in column sp[s] mod ncol.

@@ -53,9 +53,7 @@ inline void append_element(const term_target& r, const weighted_operand& x, int6
         r.cof[q] = x.weight * x.cof[j];
         if (x.rule != program_rule::none) {
             if (x.rule == program_rule::scaled) {
-                const int64_t first_atom = x.codeptr[j];
-                a = r.program.append_copy(a, x.program, first_atom, x.codeptr[j + 1] - first_atom);
-                a = r.program.append_scale(a, x.weight);
+                a = r.program.append_scaled_copy(a, x.program, x.codeptr[j], x.codeptr[j + 1], x.weight);
             } else {
                 a = r.program.append_placeholder(a);
             }

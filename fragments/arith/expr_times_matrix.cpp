@@ -9,7 +9,7 @@ namespace {
 
 // ---- sparse E times dense M -------------------------------------------------
 
-void zero_scratch_range(int n, i32 xi32, int pos) { zero_slots(xi32, pos, n); }
+void zero_scratch_range(int n, i32 xi32, int pos) { fill_slots(xi32.from(pos), row_pointer_slots(n), 0); }
 
 // The stored elements of each row of E are consecutive (the pattern is
 // sorted), so one counting pass over the pattern gives their ranges in the

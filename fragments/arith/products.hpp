@@ -19,11 +19,6 @@ namespace fragments {
 // they are kept in 64 bits while a kernel runs and wrap on the way out.
 inline int as_int(int64_t v) { return static_cast<int32_t>(v); }
 
-// Writes 0 into the n + 1 slots from pos (none when n is negative).
-inline void zero_slots(i32 target, int64_t pos, int n) {
-    for (int64_t k = 0; k <= n; ++k) target[pos + k] = 0;
-}
-
 // What a product takes of E's elements: their entries and their atoms.
 struct operand_extent {
     i32 ptr;      // E's row pointer
@@ -87,11 +82,8 @@ struct product_writer {
         r.nidxs[innz] = e.nidxs[q];
         r.cof[innz] = e.cof[q] * value;
         if (programs) {
-            const int64_t first = e.codeptr[q];
-            int64_t a = r.program.append_copy(codeatom, e.program, first, e.codeptr[q + 1] - first);
-            a = r.program.append_scale(a, value);
-            r.codeptr[innz + 1] = as_int(a);
-            codeatom = a;
+            codeatom = r.program.append_scaled_copy(codeatom, e.program, e.codeptr[q], e.codeptr[q + 1], value);
+            r.codeptr[innz + 1] = as_int(codeatom);
         }
         ++innz;
     }
@@ -167,7 +159,7 @@ bool merge_join(int64_t a, int64_t a_end, int64_t b, int64_t b_end, KeyA key_a, 
 // are shifted back into start pointers).
 template <class Key>
 void build_column_bucket(i32 colptr, i32 perm, int ncols, int64_t n, Key key) {
-    zero_slots(colptr, 0, ncols);
+    fill_slots(colptr, row_pointer_slots(ncols), 0);
     for (int64_t e = 0; e < n; ++e) colptr[key(e) + 1] += 1;
     for (int64_t c = 0; c < ncols; ++c) colptr[c + 1] += colptr[c];
     for (int64_t e = 0; e < n; ++e) perm[colptr[key(e)]++] = static_cast<int32_t>(e);

@@ -4,5 +4,6 @@
 #include "kernel.hpp"
 #include "results.hpp"
 #include "scratch.hpp"
+#include "slots.hpp"
 #include "views.hpp"
 #include "wrap.hpp"

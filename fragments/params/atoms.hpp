@@ -58,6 +58,12 @@ struct atoms {
         for (int64_t k = 0; k < n; ++k) put(a + k, src.code[first + k], src.cconst[first + k]);
         return a + n;
     }
+
+    // An entry's program scaled by c: atoms [first, last) of `src`, then
+    // (2 c)(5). Returns the atom cursor after them.
+    int64_t append_scaled_copy(int64_t a, const atoms& src, int64_t first, int64_t last, double c) const {
+        return append_scale(append_copy(a, src, first, last - first), c);
+    }
 };
 
 }  // namespace fragments
