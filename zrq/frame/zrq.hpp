@@ -1,0 +1,60 @@
+// Everything a file of library-backed methods includes.
+//
+// Adding methods
+// --------------
+// Put them in a file of your own under zrq/problem/ or zrq/results/ (every
+// .cpp there is part of the module); each registers itself, so no central
+// list changes. The type (Env or Task) comes from the body's handle
+// parameter; the method tables hold the frame methods first, then the
+// library-backed ones in order of name.
+//
+// 1. A method that is the library function as it stands: scalar arguments
+//    after the handle, then pointers to its scalar outputs, which come back
+//    as (0, value) or (0, (v1, v2, ...)) in the format of their types:
+//
+//        ZRQ_FORWARD(getaij_ii_3, ZRQ_getaij);
+//
+// 2. Any other method: a body over its parameters, registered with the
+//    names of its array arguments (the names the messages carry):
+//
+//        PyObject* line_writer(method& m, task_handle task, int32_t j,
+//                              array<int32_t>& subj, array<double>& valj) {
+//            const int32_t nzj = m.group32(subj, valj);
+//            return m.call(ZRQ_putacol, task, j, nzj, subj, valj).result();
+//        }
+//        ZRQ_METHOD(putacol_iOO_4, "subj valj", line_writer);
+//
+//    Parameters: int32_t 'i', int64_t 'L', double 'd', const char* 's',
+//    the argument kinds of args.hpp and PyObject* 'O'. The frame parses
+//    them, names the kinds, and tests each kind in argument order (type,
+//    first stride, writability) before the body runs. A compile-time check
+//    holds the parameters to the name: its format letters, and its input
+//    count (self and every argument, a bytearray variant's bytearrays not).
+//    A lambda may stand for the body; static methods use
+//    ZRQ_STATIC_METHOD(env, name, names, body).
+//
+// 3. Twin methods: one body over the variant V with outputs out<V, T>,
+//    registered once per variant:
+//
+//        ZRQ_METHOD(getacol_iOO_4, "subj valj", line_reader<memoryviews>);
+//        ZRQ_METHOD(getacol_iOO_2, "subj valj", line_reader<bytearrays>);
+//
+// In the body the steps of `method` (method.hpp) run in the method's own
+// order: call() for count queries and the main call (interpreter lock
+// released, a callback's pending exception or a nonzero code stops the
+// method), length()/keys()/slice() for sized outputs and fixed lengths
+// (a bytearray is resized there), group()/group32() for length groups,
+// ranges() for positions into payload arrays, expect_bytearrays() for early
+// type tests, and result() for the response tuple. After the first failure
+// every step does nothing, so a body is written as straight-line code.
+// Views, buffers and resized bytearrays are released when the method
+// returns, on every way out.
+#pragma once
+
+#include <Python.h>
+
+#include "args.hpp"
+#include "entry.hpp"
+#include "method.hpp"
+#include "objects.hpp"
+#include "zarqo.h"
