@@ -1,25 +1,21 @@
-// The _zrq module: the Env and Task types and nothing else at module level.
+#include "module.hpp"
+
 #include "objects.hpp"
 
-namespace {
+namespace zrq {
 
-PyModuleDef zrq_module = {
-    PyModuleDef_HEAD_INIT,
-    "_zrq",                          // m_name
-    "Low level ZARQO optimizer API",  // m_doc
-    -1,                              // m_size: no per-module state
-    nullptr, nullptr, nullptr, nullptr, nullptr,
-};
-
-}  // namespace
-
-PyMODINIT_FUNC PyInit__zrq() {
-    if (!zrq::ready_env_type() || !zrq::ready_task_type()) return nullptr;
-    PyObject* module = PyModule_Create2(&zrq_module, 1013);
+PyObject* create_module(const char* name, const char* doc) {
+    static PyModuleDef definition = {
+        PyModuleDef_HEAD_INIT, name, doc, -1, nullptr, nullptr, nullptr, nullptr, nullptr,
+    };
+    if (!ready_env_type() || !ready_task_type()) return nullptr;
+    PyObject* module = PyModule_Create2(&definition, 1013);
     if (!module) return nullptr;
-    Py_INCREF(&zrq::EnvType);
-    PyModule_AddObject(module, "Env", reinterpret_cast<PyObject*>(&zrq::EnvType));
-    Py_INCREF(&zrq::TaskType);
-    PyModule_AddObject(module, "Task", reinterpret_cast<PyObject*>(&zrq::TaskType));
+    Py_INCREF(&EnvType);
+    PyModule_AddObject(module, "Env", reinterpret_cast<PyObject*>(&EnvType));
+    Py_INCREF(&TaskType);
+    PyModule_AddObject(module, "Task", reinterpret_cast<PyObject*>(&TaskType));
     return module;
 }
+
+}  // namespace zrq
