@@ -38,7 +38,8 @@ CONSTRUCTION = [
     (lambda: _zrq.Task(5, other=_zrq.Task(None)), None, None),
     (lambda: _zrq.Task(None, other=None), None, None),
     (lambda: _zrq.Task(None, other=5), TypeError, "Expected a zarqo.Task value for argument other"),
-    (lambda: _zrq.Task(None, other=SubTask(None)), TypeError, "Expected a zarqo.Task value for argument other"),
+    (lambda: _zrq.Task(None, other=SubTask(None)), None, None),
+    (lambda: _zrq.Task(None, other=_zrq.Env()), TypeError, "Expected a zarqo.Task value for argument other"),
 ]
 
 

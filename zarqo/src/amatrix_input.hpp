@@ -22,8 +22,13 @@ struct truncation {
 };
 
 // One row or column from n indices in [0, end) and their values; no index twice.
-line gather_line(const char* subname, const char* valname, int64_t n, const int32_t* sub, const double* val,
-                 int32_t end, truncation& trunc);
+struct line_names {
+    const char* count;
+    const char* sub;
+    const char* val;
+};
+line gather_line(const line_names& names, int64_t n, const int32_t* sub, const double* val, int32_t end,
+                 truncation& trunc);
 
 // Entry k of a compressed list: positions ptrb[k] to ptre[k] - 1 of asub and aval.
 line gather_range(int64_t k, const int64_t* ptrb, const int64_t* ptre, const int32_t* asub, const double* aval,

@@ -52,10 +52,10 @@ void replace_one(task& t, lines kind, int32_t target, int32_t n, const int32_t* 
     truncation trunc{d.tolzero};
     if (kind == lines::rows) {
         require_index("i", target, d.numcon);
-        d.a.replace_row(target, gather_line("subi", "vali", n, sub, val, d.numvar, trunc));
+        d.a.replace_row(target, gather_line({"nzi", "subi", "vali"}, n, sub, val, d.numvar, trunc));
     } else {
         require_index("j", target, d.numvar);
-        d.a.replace_column(target, gather_line("subj", "valj", n, sub, val, d.numcon, trunc));
+        d.a.replace_column(target, gather_line({"nzj", "subj", "valj"}, n, sub, val, d.numcon, trunc));
     }
     d.fit_capacities();
     warn_dropped(t, trunc);

@@ -39,7 +39,7 @@ public:
     ~memoryview_argument();
     bool given() const { return object != Py_None; }
     // The first shape entry; 0 for None.
-    int64_t size() const { return held_ ? buffer_.shape[0] : 0; }
+    int64_t size() const { return held_ && buffer_.ndim > 0 ? buffer_.shape[0] : 0; }
 
 protected:
     // Holds a buffer of the memoryview for the call, so that neither a

@@ -8,6 +8,7 @@
 #include <Python.h>
 
 #include <array>
+#include <type_traits>
 #include <cstdint>
 #include <initializer_list>
 #include <tuple>
@@ -39,6 +40,10 @@ constexpr auto response_format() {
     return f;
 }
 
+// A library argument converts to its parameter's type without narrowing.
+template <class P, class A>
+concept converts_to = requires(const A& a) { P{a}; };
+
 class method {
 public:
     method() = default;
@@ -54,6 +59,7 @@ public:
     template <class... P, class... A>
     method& call(int (*function)(P...), const A&... args) {
         static_assert(sizeof...(P) == sizeof...(A), "one argument per library parameter");
+        static_assert((converts_to<P, A> && ...), "each argument has its library parameter's type");
         if (stopped()) return *this;
         std::tuple<P...> converted{P{args}...};
         PyThreadState* saved = PyEval_SaveThread();

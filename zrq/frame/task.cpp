@@ -34,7 +34,8 @@ int task_init(PyObject* object, PyObject* args, PyObject* kwds) {
     dispose_task(self);
     int code;
     if (other && other != Py_None) {
-        if (!Py_IS_TYPE(other, &TaskType)) {
+        // Any Task, subclasses too: the copy reads only the handle.
+        if (!PyObject_TypeCheck(other, &TaskType)) {
             PyErr_SetString(PyExc_TypeError, "Expected a zarqo.Task value for argument other");
             return -1;
         }

@@ -3,10 +3,10 @@
 // Adding methods
 // --------------
 // Put them in a file of your own under zrq/problem/ or zrq/results/ (every
-// .cpp there is part of the module); each registers itself, so no central
-// list changes. The type (Env or Task) comes from the body's handle
-// parameter; the method tables hold the frame methods first, then the
-// library-backed ones in order of name.
+// .cpp there is part of the module) that includes "frame/zrq.hpp"; each
+// method registers itself, so no central list changes. The type (Env or
+// Task) comes from the body's handle parameter; the method tables hold the
+// frame methods first, then the library-backed ones in order of name.
 //
 // 1. A method that is the library function as it stands: scalar arguments
 //    after the handle, then pointers to its scalar outputs, which come back
@@ -40,14 +40,21 @@
 //        ZRQ_METHOD(getacol_iOO_2, "subj valj", line_reader<bytearrays>);
 //
 // In the body the steps of `method` (method.hpp) run in the method's own
-// order: call() for count queries and the main call (interpreter lock
-// released, a callback's pending exception or a nonzero code stops the
-// method), length()/keys()/slice() for sized outputs and fixed lengths
-// (a bytearray is resized there), group()/group32() for length groups,
-// ranges() for positions into payload arrays, expect_bytearrays() for early
-// type tests, and result() for the response tuple. After the first failure
-// every step does nothing, so a body is written as straight-line code.
-// Views, buffers and resized bytearrays are released when the method
+// order:
+//   call()                 count queries and the main call, with the
+//                          interpreter lock released; each argument has
+//                          its library parameter's type (narrowing does
+//                          not compile), handles and arrays convert
+//   length(), keys(),      sized outputs, slice and fixed lengths; a
+//   slice(), slice_keys()  bytearray is type-tested and resized here
+//   group(), group32()     length groups, int64 or int32 counts
+//   ranges()               ptrb/ptre positions into asub/aval
+//   expect_bytearrays()    type tests ahead of any resize
+//   result()               the response tuple
+// The first failure (an argument error, an exception a callback left
+// pending, a nonzero code) stops the method: later steps do nothing and
+// result() returns NULL or (code, None). So a body is straight-line code.
+// Buffers, views and resized bytearrays are let go when the method
 // returns, on every way out.
 #pragma once
 
