@@ -27,13 +27,14 @@ void require_space(int64_t nz, int64_t needed) {
 }
 
 // Rows or columns [first, last) in compressed form.
-template <class LineOf>
-void write_slice(int32_t first, int32_t last, int64_t nz, int64_t needed, LineOf line_of, int64_t* ptrb,
-                 int64_t* ptre, int32_t* sub, double* val) {
-    require_space(nz, needed);
+void read_slice(const task_data& d, bool rows, int32_t first, int32_t last, int64_t nz, int64_t* ptrb,
+                int64_t* ptre, int32_t* sub, double* val) {
+    const matrix& a = d.a;
+    require_range(first, last, rows ? d.numcon : d.numvar);
+    require_space(nz, rows ? a.count(first, last, 0, d.numvar) : a.count(0, d.numcon, first, last));
     int64_t at = 0;
     for (int32_t k = first; k < last; ++k) {
-        const line entries = line_of(k);
+        const line entries = rows ? a.row(k) : a.column(k);
         if (ptrb) ptrb[k - first] = at;
         write_line(entries, sub ? sub + at : nullptr, val ? val + at : nullptr);
         at += static_cast<int64_t>(entries.size());
@@ -134,12 +135,7 @@ int ZRQ_getacolslice64(ZRQtask_t task, int32_t first, int32_t last, int64_t nz, 
     return task_call(task, "ZRQ_getacolslice64",
                      {{"first", first}, {"last", last}, {"nz", nz}, {"ptrb", ptrb}, {"ptre", ptre}, {"sub", sub},
                       {"val", val}},
-                     [&](zarqo::task& t) {
-                         const matrix& a = t.data.a;
-                         require_range(first, last, t.data.numvar);
-                         write_slice(first, last, nz, a.count(0, t.data.numcon, first, last),
-                                     [&](int32_t j) { return a.column(j); }, ptrb, ptre, sub, val);
-                     });
+                     [&](zarqo::task& t) { read_slice(t.data, false, first, last, nz, ptrb, ptre, sub, val); });
 }
 
 int ZRQ_getarowslice64(ZRQtask_t task, int32_t first, int32_t last, int64_t nz, int64_t* ptrb, int64_t* ptre,
@@ -147,12 +143,7 @@ int ZRQ_getarowslice64(ZRQtask_t task, int32_t first, int32_t last, int64_t nz, 
     return task_call(task, "ZRQ_getarowslice64",
                      {{"first", first}, {"last", last}, {"nz", nz}, {"ptrb", ptrb}, {"ptre", ptre}, {"sub", sub},
                       {"val", val}},
-                     [&](zarqo::task& t) {
-                         const matrix& a = t.data.a;
-                         require_range(first, last, t.data.numcon);
-                         write_slice(first, last, nz, a.count(first, last, 0, t.data.numvar),
-                                     [&](int32_t i) { return a.row(i); }, ptrb, ptre, sub, val);
-                     });
+                     [&](zarqo::task& t) { read_slice(t.data, true, first, last, nz, ptrb, ptre, sub, val); });
 }
 
 int ZRQ_getatrip(ZRQtask_t task, int64_t nz, int32_t* subi, int32_t* subj, double* val) {

@@ -39,6 +39,49 @@ void erase_marked(std::vector<T>& items, const std::vector<bool>& marks) {
     items.resize(kept);
 }
 
+enum class items { constraints, variables };
+
+const char* plural(items kind) { return kind == items::constraints ? "constraints" : "variables"; }
+
+// New constraints and variables are free and have no entries in A.
+void append_items(task& t, items kind, int32_t num) {
+    task_data& d = t.data;
+    require_count("num", num);
+    if (kind == items::constraints) {
+        require_room(plural(kind), d.numcon, num);
+        d.numcon += num;
+        d.con_bounds.resize(d.numcon);
+    } else {
+        require_room(plural(kind), d.numvar, num);
+        d.numvar += num;
+        d.a.add_columns(num);
+        d.c.resize(d.numvar);
+        d.var_bounds.resize(d.numvar);
+    }
+    d.fit_capacities();
+    emit(t, ZRQ_STREAM_LOG, text("Appended %d %s; the task has %d.\n", num, plural(kind),
+                                 kind == items::constraints ? d.numcon : d.numvar));
+}
+
+// Removes constraints (rows of A) or variables (columns of A) with what
+// belongs to them; those after them move up.
+void remove_items(task& t, items kind, int32_t num, const int32_t* subset) {
+    task_data& d = t.data;
+    const bool cons = kind == items::constraints;
+    const std::vector<bool> marks = marked_subset(num, subset, cons ? d.numcon : d.numvar);
+    if (cons) {
+        d.a.remove_rows(marks);
+        erase_marked(d.con_bounds, marks);
+        d.numcon -= num;
+    } else {
+        d.a.remove_columns(marks);
+        erase_marked(d.c, marks);
+        erase_marked(d.var_bounds, marks);
+        d.numvar -= num;
+    }
+    emit(t, ZRQ_STREAM_LOG, text("Removed %d %s; the task has %d.\n", num, plural(kind), cons ? d.numcon : d.numvar));
+}
+
 template <class T>
 int query(ZRQtask_t task, const char* name, T* out, T (*value)(const task_data&)) {
     return task_call(task, name, {{"out", out}}, [&](zarqo::task& t) { put(out, value(t.data)); });
@@ -49,52 +92,23 @@ int query(ZRQtask_t task, const char* name, T* out, T (*value)(const task_data&)
 extern "C" {
 
 int ZRQ_appendcons(ZRQtask_t task, int32_t num) {
-    return task_call(task, "ZRQ_appendcons", {{"num", num}}, [&](zarqo::task& t) {
-        task_data& d = t.data;
-        require_count("num", num);
-        require_room("constraints", d.numcon, num);
-        d.numcon += num;
-        d.con_bounds.resize(d.numcon);
-        d.fit_capacities();
-        emit(t, ZRQ_STREAM_LOG, text("Appended %d constraints; the task has %d.\n", num, d.numcon));
-    });
+    return task_call(task, "ZRQ_appendcons", {{"num", num}},
+                     [&](zarqo::task& t) { append_items(t, items::constraints, num); });
 }
 
 int ZRQ_appendvars(ZRQtask_t task, int32_t num) {
-    return task_call(task, "ZRQ_appendvars", {{"num", num}}, [&](zarqo::task& t) {
-        task_data& d = t.data;
-        require_count("num", num);
-        require_room("variables", d.numvar, num);
-        d.numvar += num;
-        d.a.add_columns(num);
-        d.c.resize(d.numvar);
-        d.var_bounds.resize(d.numvar);
-        d.fit_capacities();
-        emit(t, ZRQ_STREAM_LOG, text("Appended %d variables; the task has %d.\n", num, d.numvar));
-    });
+    return task_call(task, "ZRQ_appendvars", {{"num", num}},
+                     [&](zarqo::task& t) { append_items(t, items::variables, num); });
 }
 
 int ZRQ_removecons(ZRQtask_t task, int32_t num, const int32_t* subset) {
-    return task_call(task, "ZRQ_removecons", {{"num", num}, {"subset", subset}}, [&](zarqo::task& t) {
-        task_data& d = t.data;
-        const std::vector<bool> marks = marked_subset(num, subset, d.numcon);
-        d.a.remove_rows(marks);
-        erase_marked(d.con_bounds, marks);
-        d.numcon -= num;
-        emit(t, ZRQ_STREAM_LOG, text("Removed %d constraints; the task has %d.\n", num, d.numcon));
-    });
+    return task_call(task, "ZRQ_removecons", {{"num", num}, {"subset", subset}},
+                     [&](zarqo::task& t) { remove_items(t, items::constraints, num, subset); });
 }
 
 int ZRQ_removevars(ZRQtask_t task, int32_t num, const int32_t* subset) {
-    return task_call(task, "ZRQ_removevars", {{"num", num}, {"subset", subset}}, [&](zarqo::task& t) {
-        task_data& d = t.data;
-        const std::vector<bool> marks = marked_subset(num, subset, d.numvar);
-        d.a.remove_columns(marks);
-        erase_marked(d.c, marks);
-        erase_marked(d.var_bounds, marks);
-        d.numvar -= num;
-        emit(t, ZRQ_STREAM_LOG, text("Removed %d variables; the task has %d.\n", num, d.numvar));
-    });
+    return task_call(task, "ZRQ_removevars", {{"num", num}, {"subset", subset}},
+                     [&](zarqo::task& t) { remove_items(t, items::variables, num, subset); });
 }
 
 int ZRQ_putmaxnumcon(ZRQtask_t task, int32_t maxnumcon) {

@@ -240,4 +240,10 @@ struct forward<Function, int (*)(ZRQenv_t, P...)> : forwarding<Function, env_han
     static const ::zrq::registration zrq_method_##name =                                  \
         ::zrq::entry<#name, array_names, +(__VA_ARGS__)>::enroll_static(::zrq::owner::type)
 
+// Twin methods <stem>_<views> and <stem>_<bytes>: one body template whose
+// last template argument is the variant, after the arguments given here.
+#define ZRQ_TWINS(stem, views, bytes, array_names, body, ...)                                        \
+    ZRQ_METHOD(stem##_##views, array_names, body<__VA_OPT__(__VA_ARGS__, )::zrq::memoryviews>); \
+    ZRQ_METHOD(stem##_##bytes, array_names, body<__VA_OPT__(__VA_ARGS__, )::zrq::bytearrays>)
+
 #define ZRQ_FORWARD(name, library_function) ZRQ_METHOD(name, "", ::zrq::forward<&library_function>::body)

@@ -33,11 +33,13 @@
 //    A lambda may stand for the body; static methods use
 //    ZRQ_STATIC_METHOD(env, name, names, body).
 //
-// 3. Twin methods: one body over the variant V with outputs out<V, T>,
-//    registered once per variant:
+// 3. Twin methods: one body template with outputs out<V, T>, the variant
+//    V its last template argument, registered once for both variants
+//    (here getacol_iOO_4 with memoryviews and getacol_iOO_2 with
+//    bytearrays; template arguments before V follow the body's name):
 //
-//        ZRQ_METHOD(getacol_iOO_4, "subj valj", line_reader<memoryviews>);
-//        ZRQ_METHOD(getacol_iOO_2, "subj valj", line_reader<bytearrays>);
+//        ZRQ_TWINS(getacol_iOO, 4, 2, "subj valj", line_reader,
+//                  ZRQ_getacolnumnz, ZRQ_getacol);
 //
 // In the body the steps of `method` (method.hpp) run in the method's own
 // order:

@@ -23,10 +23,8 @@ PyObject* line_reader(method& m, task_handle task, int32_t index, out<V, int32_t
     m.length(val, nz);
     return m.call(Get, task, index, &nz, sub, val).result(nz);
 }
-ZRQ_METHOD(getacol_iOO_4, "subj valj", line_reader<ZRQ_getacolnumnz, ZRQ_getacol, memoryviews>);
-ZRQ_METHOD(getacol_iOO_2, "subj valj", line_reader<ZRQ_getacolnumnz, ZRQ_getacol, bytearrays>);
-ZRQ_METHOD(getarow_iOO_4, "subi vali", line_reader<ZRQ_getarownumnz, ZRQ_getarow, memoryviews>);
-ZRQ_METHOD(getarow_iOO_2, "subi vali", line_reader<ZRQ_getarownumnz, ZRQ_getarow, bytearrays>);
+ZRQ_TWINS(getacol_iOO, 4, 2, "subj valj", line_reader, ZRQ_getacolnumnz, ZRQ_getacol);
+ZRQ_TWINS(getarow_iOO, 4, 2, "subi vali", line_reader, ZRQ_getarownumnz, ZRQ_getarow);
 
 // Columns or rows [first, last) in compressed form, sized by one count query.
 template <auto Count, auto Get, class V>
@@ -37,14 +35,10 @@ PyObject* slice_reader(method& m, task_handle task, int32_t first, int32_t last,
     m.slice(ptrb, first, last).slice(ptre, first, last).length(sub, nz).length(val, nz);
     return m.call(Get, task, first, last, nz, ptrb, ptre, sub, val).result();
 }
-ZRQ_METHOD(getacolslice64_iiOOOO_7, "ptrb ptre sub val",
-           slice_reader<ZRQ_getacolslicenumnz64, ZRQ_getacolslice64, memoryviews>);
-ZRQ_METHOD(getacolslice64_iiOOOO_3, "ptrb ptre sub val",
-           slice_reader<ZRQ_getacolslicenumnz64, ZRQ_getacolslice64, bytearrays>);
-ZRQ_METHOD(getarowslice64_iiOOOO_7, "ptrb ptre sub val",
-           slice_reader<ZRQ_getarowslicenumnz64, ZRQ_getarowslice64, memoryviews>);
-ZRQ_METHOD(getarowslice64_iiOOOO_3, "ptrb ptre sub val",
-           slice_reader<ZRQ_getarowslicenumnz64, ZRQ_getarowslice64, bytearrays>);
+ZRQ_TWINS(getacolslice64_iiOOOO, 7, 3, "ptrb ptre sub val",
+          slice_reader, ZRQ_getacolslicenumnz64, ZRQ_getacolslice64);
+ZRQ_TWINS(getarowslice64_iiOOOO, 7, 3, "ptrb ptre sub val",
+          slice_reader, ZRQ_getarowslicenumnz64, ZRQ_getarowslice64);
 
 template <class V>
 method& size_triplets(method& m, int64_t nz, out<V, int32_t>& subi, out<V, int32_t>& subj, out<V, double>& val) {
@@ -59,8 +53,7 @@ PyObject* all_triplets(method& m, task_handle task, out<V, int32_t>& subi, out<V
     size_triplets<V>(m, nz, subi, subj, val);
     return m.call(ZRQ_getatrip, task, nz, subi, subj, val).result();
 }
-ZRQ_METHOD(getatrip_OOO_4, "subi subj val", all_triplets<memoryviews>);
-ZRQ_METHOD(getatrip_OOO_1, "subi subj val", all_triplets<bytearrays>);
+ZRQ_TWINS(getatrip_OOO, 4, 1, "subi subj val", all_triplets);
 
 template <auto Count, auto Get, class V>
 PyObject* slice_triplets(method& m, task_handle task, int32_t first, int32_t last, out<V, int32_t>& subi,
@@ -70,14 +63,10 @@ PyObject* slice_triplets(method& m, task_handle task, int32_t first, int32_t las
     size_triplets<V>(m, nz, subi, subj, val);
     return m.call(Get, task, first, last, nz, subi, subj, val).result();
 }
-ZRQ_METHOD(getarowslicetrip_iiOOO_6, "subi subj val",
-           slice_triplets<ZRQ_getarowslicenumnz64, ZRQ_getarowslicetrip, memoryviews>);
-ZRQ_METHOD(getarowslicetrip_iiOOO_3, "subi subj val",
-           slice_triplets<ZRQ_getarowslicenumnz64, ZRQ_getarowslicetrip, bytearrays>);
-ZRQ_METHOD(getacolslicetrip_iiOOO_6, "subi subj val",
-           slice_triplets<ZRQ_getacolslicenumnz64, ZRQ_getacolslicetrip, memoryviews>);
-ZRQ_METHOD(getacolslicetrip_iiOOO_3, "subi subj val",
-           slice_triplets<ZRQ_getacolslicenumnz64, ZRQ_getacolslicetrip, bytearrays>);
+ZRQ_TWINS(getarowslicetrip_iiOOO, 6, 3, "subi subj val",
+          slice_triplets, ZRQ_getarowslicenumnz64, ZRQ_getarowslicetrip);
+ZRQ_TWINS(getacolslicetrip_iiOOO, 6, 3, "subi subj val",
+          slice_triplets, ZRQ_getacolslicenumnz64, ZRQ_getacolslicetrip);
 
 }  // namespace
 }  // namespace zrq

@@ -14,8 +14,7 @@ PyObject* getatruncatetol(method& m, task_handle task, out<V, double>& tolzero) 
     m.length(tolzero, 1);
     return m.call(ZRQ_getatruncatetol, task, tolzero).result();
 }
-ZRQ_METHOD(getatruncatetol_O_2, "tolzero", getatruncatetol<memoryviews>);
-ZRQ_METHOD(getatruncatetol_O_1, "tolzero", getatruncatetol<bytearrays>);
+ZRQ_TWINS(getatruncatetol_O, 2, 1, "tolzero", getatruncatetol);
 
 template <auto Put>
 PyObject* line_writer(method& m, task_handle task, int32_t index, array<int32_t>& sub, array<double>& val) {

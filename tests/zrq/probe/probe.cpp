@@ -12,8 +12,7 @@ template <class V>
 PyObject* keys_probe(method& m, task_handle, int32_t first, int32_t last, out<V, int32_t>& bk) {
     return m.slice_keys(bk, first, last).result();
 }
-ZRQ_METHOD(keys_iiO_4, "bk", keys_probe<memoryviews>);
-ZRQ_METHOD(keys_iiO_3, "bk", keys_probe<bytearrays>);
+ZRQ_TWINS(keys_iiO, 4, 3, "bk", keys_probe);
 
 // A slice length in a bytearray variant.
 ZRQ_METHOD(slice_iiO_3, "val", [](method& m, task_handle, int32_t first, int32_t last, bytearray<double>& val) {
