@@ -1,0 +1,83 @@
+"""The module as a whole: importable on its own, its types and their
+methods, and the library functions it binds."""
+import os
+import pathlib
+import subprocess
+import sys
+
+import pytest
+
+import _zrq
+
+BUILD = pathlib.Path(__file__).resolve().parents[2] / "build" / "python"
+
+FRAME_DOCS = {
+    "Env": {
+        "set_Stream": "set_Stream(whichstream,func)",
+        "remove_Stream": "remove_Stream(whichstream)",
+        "enablegarcolenv": "enablegarcolenv()",
+        "dispose": "dispose()",
+    },
+    "Task": {
+        "set_Stream": "set_Stream(whichstream,func)",
+        "remove_Stream": "remove_Stream(whichstream)",
+        "set_Progress": "set_Progress(func)",
+        "set_InfoCallback": "set_InfoCallback(func)",
+        "remove_Progress": "remove_Progress()",
+        "remove_InfoCallback": "remove_InfoCallback()",
+        "writedatastream": "writedatastream(dformat,compress,stream)",
+        "getlasterror": "getlasterror(lastmsg)",
+        "dispose": "dispose()",
+    },
+}
+
+TASK_METHODS = """
+appendcons_i_2 appendvars_i_2 putmaxnumcon_i_2 putmaxnumvar_i_2 putmaxnumanz_L_2 resizetask_iiiLL_6
+getnumcon__1 getnumvar__1 getnumanz__1 getnumanz64__1 getmaxnumcon__1 getmaxnumvar__1 getmaxnumanz64__1
+getprobtype__1 removecons_O_2 removevars_O_2 getacolnumnz_i_2 getarownumnz_i_2 getacolslicenumnz64_ii_3
+getarowslicenumnz64_ii_3 getapiecenumnz_iiii_5 getaij_ii_3 getacol_iOO_4 getacol_iOO_2 getarow_iOO_4
+getarow_iOO_2 getacolslice64_iiOOOO_7 getacolslice64_iiOOOO_3 getarowslice64_iiOOOO_7 getarowslice64_iiOOOO_3
+getatrip_OOO_4 getatrip_OOO_1 getarowslicetrip_iiOOO_6 getarowslicetrip_iiOOO_3 getacolslicetrip_iiOOO_6
+getacolslicetrip_iiOOO_3 commitchanges__1 putatruncatetol_d_2 getatruncatetol_O_2 getatruncatetol_O_1
+putaij_iid_4 putacol_iOO_4 putarow_iOO_4 putaijlist64_OOO_4 putarowslice64_iiOOOO_7 putacolslice64_iiOOOO_7
+putarowlist64_OOOOO_6 putacollist64_OOOOO_6 inputdata64_iiOdOOOOOOOOOO_15
+""".split()
+
+
+def methods(cls):
+    return {name for name in vars(cls) if not name.startswith("__")}
+
+
+def test_imports_from_the_build_folder_alone():
+    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin")}
+    code = f"import sys; sys.path.insert(0, {str(BUILD)!r}); import _zrq; print(_zrq.__doc__)"
+    out = subprocess.run([sys.executable, "-c", code], env=env, cwd="/", capture_output=True, text=True, check=True)
+    assert out.stdout == "Low level ZARQO optimizer API\n"
+
+
+def test_types():
+    assert _zrq.__name__ == "_zrq"
+    for cls, name, doc in [(_zrq.Env, "_zrq.Env", "Env objects"), (_zrq.Task, "_zrq.Task", "Task objects")]:
+        assert f"{cls.__module__}.{cls.__qualname__}" == name
+        assert cls.__doc__ == doc
+        assert type("Sub", (cls,), {})  # subclassable
+
+
+@pytest.mark.parametrize("cls,library_backed", [(_zrq.Env, set()), (_zrq.Task, set(TASK_METHODS))])
+def test_method_tables(cls, library_backed):
+    frame = FRAME_DOCS[cls.__name__]
+    assert methods(cls) == set(frame) | library_backed
+    for name, doc in frame.items():
+        assert getattr(cls, name).__doc__ == doc
+    for name in library_backed:
+        assert getattr(cls, name).__doc__ is None
+
+
+def exported(path, *flags):
+    out = subprocess.run(["nm", "-D", *flags, str(path)], capture_output=True, text=True, check=True).stdout
+    return {line.split()[-1] for line in out.splitlines() if line.split()[-1].startswith("ZRQ_")}
+
+
+def test_the_library_exports_exactly_the_functions_the_module_calls():
+    module = pathlib.Path(_zrq.__file__)
+    assert exported(BUILD / "libzarqo64_10_2.so", "--defined-only") == exported(module, "--undefined-only")

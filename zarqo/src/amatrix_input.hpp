@@ -1,0 +1,39 @@
+// Turning the caller's arrays into rows and columns of A: the tests every
+// writer makes before it changes anything.
+#pragma once
+
+#include <cmath>
+
+#include "calls.hpp"
+
+namespace zarqo {
+
+// Values of magnitude at most the tolerance are not stored; the nonzero
+// ones among them are counted so that the caller can be warned.
+struct truncation {
+    double tolzero;
+    int64_t dropped = 0;
+
+    bool keeps(double v) {
+        if (std::fabs(v) > tolzero) return true;
+        if (v != 0.0) ++dropped;
+        return false;
+    }
+};
+
+// One row or column from n indices in [0, end) and their values; no index twice.
+struct line_names {
+    const char* count;
+    const char* sub;
+    const char* val;
+};
+line gather_line(const line_names& names, int64_t n, const int32_t* sub, const double* val, int32_t end,
+                 truncation& trunc);
+
+// Entry k of a compressed list: positions ptrb[k] to ptre[k] - 1 of asub and aval.
+line gather_range(int64_t k, const int64_t* ptrb, const int64_t* ptre, const int32_t* asub, const double* aval,
+                  int32_t end, truncation& trunc);
+
+void warn_dropped(const task& t, const truncation& trunc);
+
+}  // namespace zarqo

@@ -1,0 +1,91 @@
+#include "calls.hpp"
+
+#include <cstdarg>
+#include <vector>
+
+namespace zarqo {
+
+std::string text(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string out(n > 0 ? n : 0, '\0');
+    std::vsnprintf(out.data(), out.size() + 1, format, again);
+    va_end(again);
+    return out;
+}
+
+void fail(int code, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    char buffer[512];
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    throw error{code, buffer};
+}
+
+void emit(const stream_links& links, int stream, const std::string& message) {
+    // Copied first: the receiver may relink the stream.
+    const stream_link link = links[stream];
+    if (link.func) link.func(link.handle, message.c_str());
+}
+
+bool report_progress(task& t, int32_t caller, bool with_items) {
+    const ZRQcallbackfunc func = t.progress;
+    void* handle = t.progress_handle;
+    if (!func) return false;
+    ZRQtask_t self = static_cast<zrq_task_s*>(&t);
+    if (!with_items) return func(self, handle, caller, nullptr, nullptr, nullptr) != 0;
+    std::vector<double> dinf(ZRQ_DINF_END);
+    std::vector<int32_t> iinf(ZRQ_IINF_END);
+    std::vector<int64_t> liinf(ZRQ_LIINF_END);
+    dinf[ZRQ_DINF_ATRUNCATETOL] = t.data.tolzero;
+    iinf[ZRQ_IINF_NUMCON] = t.data.numcon;
+    iinf[ZRQ_IINF_NUMVAR] = t.data.numvar;
+    liinf[ZRQ_LIINF_NUMANZ] = t.data.a.nonzeros();
+    return func(self, handle, caller, dinf.data(), iinf.data(), liinf.data()) != 0;
+}
+
+namespace detail {
+
+int record(task* t, environment* e, const char* name, const error& err) {
+    const std::string message = std::string(name) + ": " + err.message;
+    if (t) {
+        t->last_code = err.code;
+        t->last_message = message;
+        emit(*t, ZRQ_STREAM_ERR, text("Error %d: %s\n", err.code, message.c_str()));
+    } else if (e) {
+        emit(*e, ZRQ_STREAM_ERR, text("Error %d: %s\n", err.code, message.c_str()));
+    }
+    return err.code;
+}
+
+}  // namespace detail
+
+void require_index(const char* name, int64_t value, int64_t end) {
+    if (value < 0 || value >= end)
+        fail(ZRQ_RES_ERR_INDEX, "Argument %s is %lld, outside [0, %lld).", name, static_cast<long long>(value),
+             static_cast<long long>(end));
+}
+
+void require_range(int64_t first, int64_t last, int64_t end) {
+    if (first > last)
+        fail(ZRQ_RES_ERR_INCONSISTENT, "The range [%lld, %lld) ends before it begins.", static_cast<long long>(first),
+             static_cast<long long>(last));
+    if (first < 0 || last > end)
+        fail(ZRQ_RES_ERR_INDEX, "The range [%lld, %lld) lies outside [0, %lld).", static_cast<long long>(first),
+             static_cast<long long>(last), static_cast<long long>(end));
+}
+
+void require_count(const char* name, int64_t n) {
+    if (n < 0) fail(ZRQ_RES_ERR_SIZE, "Argument %s is negative (%lld).", name, static_cast<long long>(n));
+}
+
+void require_array(const char* name, const void* p, int64_t n) {
+    if (!p && n > 0) fail(ZRQ_RES_ERR_NULL_ARGUMENT, "Argument %s is null.", name);
+}
+
+}  // namespace zarqo

@@ -1,0 +1,196 @@
+// Numbers of constraints and variables, their capacities, and removal.
+#include <climits>
+
+#include "calls.hpp"
+
+using namespace zarqo;
+
+namespace {
+
+void require_room(const char* what, int64_t held, int64_t added) {
+    if (held + added > INT32_MAX) fail(ZRQ_RES_ERR_SIZE, "More than %d %s.", INT32_MAX, what);
+}
+
+void require_capacity(const char* name, int64_t capacity, int64_t held) {
+    require_count(name, capacity);
+    if (capacity < held)
+        fail(ZRQ_RES_ERR_SIZE, "Argument %s is %lld, below the %lld held.", name, static_cast<long long>(capacity),
+             static_cast<long long>(held));
+}
+
+// The items a removal names, as marks over all items.
+std::vector<bool> marked_subset(int32_t num, const int32_t* subset, int32_t end) {
+    require_count("num", num);
+    require_array("subset", subset, num);
+    std::vector<bool> marks(end);
+    for (int32_t k = 0; k < num; ++k) {
+        require_index("subset", subset[k], end);
+        if (marks[subset[k]]) fail(ZRQ_RES_ERR_INCONSISTENT, "Item %d is named twice in subset.", subset[k]);
+        marks[subset[k]] = true;
+    }
+    return marks;
+}
+
+template <class T>
+void erase_marked(std::vector<T>& items, const std::vector<bool>& marks) {
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < items.size(); ++k)
+        if (!marks[k]) items[kept++] = items[k];
+    items.resize(kept);
+}
+
+enum class items { constraints, variables };
+
+const char* plural(items kind) { return kind == items::constraints ? "constraints" : "variables"; }
+
+// New constraints and variables are free and have no entries in A.
+void append_items(task& t, items kind, int32_t num) {
+    task_data& d = t.data;
+    require_count("num", num);
+    if (kind == items::constraints) {
+        require_room(plural(kind), d.numcon, num);
+        d.numcon += num;
+        d.con_bounds.resize(d.numcon);
+    } else {
+        require_room(plural(kind), d.numvar, num);
+        d.numvar += num;
+        d.a.add_columns(num);
+        d.c.resize(d.numvar);
+        d.var_bounds.resize(d.numvar);
+    }
+    d.fit_capacities();
+    emit(t, ZRQ_STREAM_LOG, text("Appended %d %s; the task has %d.\n", num, plural(kind),
+                                 kind == items::constraints ? d.numcon : d.numvar));
+}
+
+// Removes constraints (rows of A) or variables (columns of A) with what
+// belongs to them; those after them move up.
+void remove_items(task& t, items kind, int32_t num, const int32_t* subset) {
+    task_data& d = t.data;
+    const bool cons = kind == items::constraints;
+    const std::vector<bool> marks = marked_subset(num, subset, cons ? d.numcon : d.numvar);
+    if (cons) {
+        d.a.remove_rows(marks);
+        erase_marked(d.con_bounds, marks);
+        d.numcon -= num;
+    } else {
+        d.a.remove_columns(marks);
+        erase_marked(d.c, marks);
+        erase_marked(d.var_bounds, marks);
+        d.numvar -= num;
+    }
+    emit(t, ZRQ_STREAM_LOG, text("Removed %d %s; the task has %d.\n", num, plural(kind), cons ? d.numcon : d.numvar));
+}
+
+template <class T>
+int query(ZRQtask_t task, const char* name, T* out, T (*value)(const task_data&)) {
+    return task_call(task, name, {{"out", out}}, [&](zarqo::task& t) { put(out, value(t.data)); });
+}
+
+}  // namespace
+
+extern "C" {
+
+int ZRQ_appendcons(ZRQtask_t task, int32_t num) {
+    return task_call(task, "ZRQ_appendcons", {{"num", num}},
+                     [&](zarqo::task& t) { append_items(t, items::constraints, num); });
+}
+
+int ZRQ_appendvars(ZRQtask_t task, int32_t num) {
+    return task_call(task, "ZRQ_appendvars", {{"num", num}},
+                     [&](zarqo::task& t) { append_items(t, items::variables, num); });
+}
+
+int ZRQ_removecons(ZRQtask_t task, int32_t num, const int32_t* subset) {
+    return task_call(task, "ZRQ_removecons", {{"num", num}, {"subset", subset}},
+                     [&](zarqo::task& t) { remove_items(t, items::constraints, num, subset); });
+}
+
+int ZRQ_removevars(ZRQtask_t task, int32_t num, const int32_t* subset) {
+    return task_call(task, "ZRQ_removevars", {{"num", num}, {"subset", subset}},
+                     [&](zarqo::task& t) { remove_items(t, items::variables, num, subset); });
+}
+
+int ZRQ_putmaxnumcon(ZRQtask_t task, int32_t maxnumcon) {
+    return task_call(task, "ZRQ_putmaxnumcon", {{"maxnumcon", maxnumcon}}, [&](zarqo::task& t) {
+        require_capacity("maxnumcon", maxnumcon, t.data.numcon);
+        t.data.maxnumcon = maxnumcon;
+    });
+}
+
+int ZRQ_putmaxnumvar(ZRQtask_t task, int32_t maxnumvar) {
+    return task_call(task, "ZRQ_putmaxnumvar", {{"maxnumvar", maxnumvar}}, [&](zarqo::task& t) {
+        require_capacity("maxnumvar", maxnumvar, t.data.numvar);
+        t.data.maxnumvar = maxnumvar;
+    });
+}
+
+int ZRQ_putmaxnumanz(ZRQtask_t task, int64_t maxnumanz) {
+    return task_call(task, "ZRQ_putmaxnumanz", {{"maxnumanz", maxnumanz}}, [&](zarqo::task& t) {
+        require_capacity("maxnumanz", maxnumanz, t.data.a.nonzeros());
+        t.data.maxnumanz = maxnumanz;
+    });
+}
+
+int ZRQ_resizetask(ZRQtask_t task, int32_t maxnumcon, int32_t maxnumvar, int32_t maxnumcone, int64_t maxnumanz,
+                   int64_t maxnumqnz) {
+    return task_call(task, "ZRQ_resizetask",
+                     {{"maxnumcon", maxnumcon},
+                      {"maxnumvar", maxnumvar},
+                      {"maxnumcone", maxnumcone},
+                      {"maxnumanz", maxnumanz},
+                      {"maxnumqnz", maxnumqnz}},
+                     [&](zarqo::task& t) {
+                         task_data& d = t.data;
+                         require_capacity("maxnumcon", maxnumcon, d.numcon);
+                         require_capacity("maxnumvar", maxnumvar, d.numvar);
+                         require_capacity("maxnumcone", maxnumcone, 0);
+                         require_capacity("maxnumanz", maxnumanz, d.a.nonzeros());
+                         require_capacity("maxnumqnz", maxnumqnz, 0);
+                         d.maxnumcon = maxnumcon;
+                         d.maxnumvar = maxnumvar;
+                         d.maxnumcone = maxnumcone;
+                         d.maxnumanz = maxnumanz;
+                         d.maxnumqnz = maxnumqnz;
+                         emit(t, ZRQ_STREAM_LOG, "Resized the task.\n");
+                     });
+}
+
+int ZRQ_getnumcon(ZRQtask_t task, int32_t* numcon) {
+    return query<int32_t>(task, "ZRQ_getnumcon", numcon, [](const task_data& d) { return d.numcon; });
+}
+
+int ZRQ_getnumvar(ZRQtask_t task, int32_t* numvar) {
+    return query<int32_t>(task, "ZRQ_getnumvar", numvar, [](const task_data& d) { return d.numvar; });
+}
+
+int ZRQ_getnumanz(ZRQtask_t task, int32_t* numanz) {
+    return task_call(task, "ZRQ_getnumanz", {{"out", numanz}}, [&](zarqo::task& t) {
+        const int64_t n = t.data.a.nonzeros();
+        if (n > INT32_MAX) fail(ZRQ_RES_ERR_SIZE, "%lld nonzeros do not fit in 32 bits.", static_cast<long long>(n));
+        put(numanz, static_cast<int32_t>(n));
+    });
+}
+
+int ZRQ_getnumanz64(ZRQtask_t task, int64_t* numanz) {
+    return query<int64_t>(task, "ZRQ_getnumanz64", numanz, [](const task_data& d) { return d.a.nonzeros(); });
+}
+
+int ZRQ_getmaxnumcon(ZRQtask_t task, int32_t* maxnumcon) {
+    return query<int32_t>(task, "ZRQ_getmaxnumcon", maxnumcon, [](const task_data& d) { return d.maxnumcon; });
+}
+
+int ZRQ_getmaxnumvar(ZRQtask_t task, int32_t* maxnumvar) {
+    return query<int32_t>(task, "ZRQ_getmaxnumvar", maxnumvar, [](const task_data& d) { return d.maxnumvar; });
+}
+
+int ZRQ_getmaxnumanz64(ZRQtask_t task, int64_t* maxnumanz) {
+    return query<int64_t>(task, "ZRQ_getmaxnumanz64", maxnumanz, [](const task_data& d) { return d.maxnumanz; });
+}
+
+int ZRQ_getprobtype(ZRQtask_t task, int32_t* probtype) {
+    // Only linear data exists so far.
+    return query<int32_t>(task, "ZRQ_getprobtype", probtype, [](const task_data&) { return int32_t{ZRQ_PROBTYPE_LO}; });
+}
+
+}  // extern "C"

@@ -1,0 +1,70 @@
+// Putting the whole linear part of a problem into a task in one call.
+#include <algorithm>
+
+#include "amatrix_input.hpp"
+
+using namespace zarqo;
+
+namespace {
+
+// Bound i from the three arrays, any of which may be absent.
+bound bound_at(int32_t i, const int32_t* bk, const double* bl, const double* bu, const char* bkname) {
+    bound b;
+    if (bk) {
+        if (bk[i] < ZRQ_BK_LO || bk[i] > ZRQ_BK_RA) fail(ZRQ_RES_ERR_VALUE, "%s[%d] is no bound key.", bkname, i);
+        b.key = bk[i];
+    }
+    if (bl) b.lower = bl[i];
+    if (bu) b.upper = bu[i];
+    return b;
+}
+
+}  // namespace
+
+extern "C" {
+
+int ZRQ_inputdata64(ZRQtask_t task, int32_t maxnumcon, int32_t maxnumvar, int32_t numcon, int32_t numvar,
+                    const double* c, double cfix, const int64_t* aptrb, const int64_t* aptre, const int32_t* asub,
+                    const double* aval, const int32_t* bkc, const double* blc, const double* buc, const int32_t* bkx,
+                    const double* blx, const double* bux) {
+    return task_call(
+        task, "ZRQ_inputdata64",
+        {{"maxnumcon", maxnumcon}, {"maxnumvar", maxnumvar}, {"numcon", numcon}, {"numvar", numvar}, {"c", c},
+         {"cfix", cfix}, {"aptrb", aptrb}, {"aptre", aptre}, {"asub", asub}, {"aval", aval}, {"bkc", bkc},
+         {"blc", blc}, {"buc", buc}, {"bkx", bkx}, {"blx", blx}, {"bux", bux}},
+        [&](zarqo::task& t) {
+            require_count("maxnumcon", maxnumcon);
+            require_count("maxnumvar", maxnumvar);
+            require_count("numcon", numcon);
+            require_count("numvar", numvar);
+            if (!aptrb != !aptre && numvar > 0)
+                fail(ZRQ_RES_ERR_NULL_ARGUMENT, "Argument %s is null.", aptrb ? "aptre" : "aptrb");
+
+            task_data d;
+            d.tolzero = t.data.tolzero;
+            d.maxnumcone = t.data.maxnumcone;
+            d.maxnumqnz = t.data.maxnumqnz;
+            d.numcon = numcon;
+            d.numvar = numvar;
+            d.maxnumcon = std::max(maxnumcon, numcon);
+            d.maxnumvar = std::max(maxnumvar, numvar);
+            d.a.add_columns(numvar);
+            truncation trunc{d.tolzero};
+            for (int32_t j = 0; j < numvar && aptrb; ++j)
+                d.a.replace_column(j, gather_range(j, aptrb, aptre, asub, aval, numcon, trunc));
+            d.c.assign(numvar, 0.0);
+            if (c) std::copy(c, c + numvar, d.c.begin());
+            d.cfix = cfix;
+            for (int32_t i = 0; i < numcon; ++i) d.con_bounds.push_back(bound_at(i, bkc, blc, buc, "bkc"));
+            for (int32_t j = 0; j < numvar; ++j) d.var_bounds.push_back(bound_at(j, bkx, blx, bux, "bkx"));
+            d.fit_capacities();
+
+            t.data = std::move(d);
+            warn_dropped(t, trunc);
+            emit(t, ZRQ_STREAM_LOG,
+                 text("Input data: %d constraints, %d variables, %lld nonzeros.\n", numcon, numvar,
+                      static_cast<long long>(t.data.a.nonzeros())));
+        });
+}
+
+}  // extern "C"

@@ -1,0 +1,90 @@
+// The in-memory model behind the handles: environments, tasks and the data
+// a task holds.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "matrix.hpp"
+#include "zarqo.h"
+
+namespace zarqo {
+
+constexpr int num_streams = 4;
+
+struct stream_link {
+    ZRQstreamfunc func = nullptr;
+    void* handle = nullptr;
+};
+using stream_links = std::array<stream_link, num_streams>;
+
+struct bound {
+    int32_t key = ZRQ_BK_FR;
+    double lower = -INFINITY;
+    double upper = INFINITY;
+};
+
+// Everything that a clone copies.
+struct task_data {
+    int32_t numcon = 0;
+    int32_t numvar = 0;
+    int32_t maxnumcon = 0;
+    int32_t maxnumvar = 0;
+    int32_t maxnumcone = 0;
+    int64_t maxnumanz = 0;
+    int64_t maxnumqnz = 0;
+    double tolzero = 1.0e-9;
+    matrix a;
+    std::vector<double> c;  // one per variable
+    double cfix = 0.0;
+    std::vector<bound> con_bounds;
+    std::vector<bound> var_bounds;
+
+    // Capacities never fall below what is held.
+    void fit_capacities() {
+        if (maxnumcon < numcon) maxnumcon = numcon;
+        if (maxnumvar < numvar) maxnumvar = numvar;
+        if (maxnumanz < a.nonzeros()) maxnumanz = a.nonzeros();
+    }
+};
+
+// Reference counted: its owner holds one reference, each task made in it
+// another, and each running call one more, so that deleting it first
+// never leaves a task on freed state.
+struct environment {
+    std::atomic<int> refs{1};
+    bool global = false;
+    bool deleted = false;
+    bool garbage_collection = false;
+    stream_links streams;
+    std::FILE* debug_file = nullptr;
+};
+
+struct task {
+    environment* env = nullptr;
+    // Calls running on the task; a task deleted meanwhile is freed by the
+    // last of them.
+    std::atomic<int> busy{0};
+    bool deleted = false;
+    stream_links streams;
+    ZRQcallbackfunc progress = nullptr;
+    void* progress_handle = nullptr;
+    task_data data;
+    int32_t last_code = 0;
+    std::string last_message;
+};
+
+environment& global_environment();
+void acquire(environment& e);
+void release(environment& e);
+void release(task& t);
+
+}  // namespace zarqo
+
+struct zrq_env_s : zarqo::environment {};
+struct zrq_task_s : zarqo::task {};

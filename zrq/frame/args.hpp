@@ -1,0 +1,101 @@
+// The argument kinds of library-backed methods. A method declares each
+// array parameter by its kind and element type; the frame parses it with
+// format letter 'O', names it, and tests it before the method body runs
+// (see zrq.hpp). Lengths are tested later, by the steps of `method`,
+// because most of them depend on count queries.
+//
+//   array<T>      caller's memoryview or None (null, count 0): exactly a
+//                 memoryview, first stride sizeof(T); read by the library
+//   output<T>     the same, and writable: the library writes into it
+//   bytearray<T>  a bytearray (or subclass) that the method resizes to a
+//                 count of T and lends to the library through a memoryview
+//                 of its own, released when the method returns
+//
+// Twin methods share one body written over a variant V: out<V, T> is
+// output<T> in the memoryview variant and bytearray<T> in the bytearray
+// variant.
+#pragma once
+
+#include <Python.h>
+
+#include <cstdint>
+
+namespace zrq {
+
+// What every argument kind has: the parsed object and the name its
+// messages carry.
+struct argument {
+    PyObject* object = nullptr;  // borrowed from the argument tuple
+    const char* name = "";
+
+    argument() = default;
+    argument(const argument&) = delete;
+    argument& operator=(const argument&) = delete;
+};
+
+class memoryview_argument : public argument {
+public:
+    static constexpr int inputs = 1;
+    ~memoryview_argument();
+    bool given() const { return object != Py_None; }
+    // The first shape entry; 0 for None.
+    int64_t size() const { return held_ && buffer_.ndim > 0 ? buffer_.shape[0] : 0; }
+
+protected:
+    // Holds a buffer of the memoryview for the call, so that neither a
+    // released view nor one released meanwhile by a callback is used.
+    bool acquire(Py_ssize_t width, bool writable);
+    void* data() const { return held_ ? buffer_.buf : nullptr; }
+
+private:
+    Py_buffer buffer_{};
+    bool held_ = false;
+};
+
+template <class T>
+struct array : memoryview_argument {
+    bool check() { return acquire(sizeof(T), false); }
+    operator T*() const { return static_cast<T*>(data()); }
+};
+
+template <class T>
+struct output : memoryview_argument {
+    bool check() { return acquire(sizeof(T), true); }
+    operator T*() const { return static_cast<T*>(data()); }
+};
+
+class bytearray_argument : public argument {
+public:
+    // A bytearray variant's outputs are not inputs of the method.
+    static constexpr int inputs = 0;
+    ~bytearray_argument() { Py_XDECREF(view_); }
+    // Tested when the method sizes it.
+    bool check() { return true; }
+    bool is_bytearray() const { return PyByteArray_Check(object); }
+    // Resizes to count items of `width` bytes and views the result.
+    bool resize(int64_t count, Py_ssize_t width);
+
+protected:
+    void* data() const { return view_ ? PyMemoryView_GET_BUFFER(view_)->buf : nullptr; }
+
+private:
+    PyObject* view_ = nullptr;
+};
+
+template <class T>
+struct bytearray : bytearray_argument {
+    operator T*() const { return static_cast<T*>(data()); }
+};
+
+struct memoryviews {
+    template <class T>
+    using kind = output<T>;
+};
+struct bytearrays {
+    template <class T>
+    using kind = bytearray<T>;
+};
+template <class V, class T>
+using out = typename V::template kind<T>;
+
+}  // namespace zrq

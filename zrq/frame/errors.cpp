@@ -1,0 +1,12 @@
+#include "errors.hpp"
+
+namespace zrq {
+
+bool type_error(const char* prefix, const char* name) { return type_error(prefix, name, ""); }
+
+bool type_error(const char* prefix, const char* name, const char* suffix) {
+    PyErr_Format(PyExc_TypeError, "%s%s%s", prefix, name, suffix);
+    return false;
+}
+
+}  // namespace zrq

@@ -1,0 +1,111 @@
+#include "method.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "errors.hpp"
+
+namespace zrq {
+
+void method::settle(int code) {
+    if (PyErr_Occurred())
+        state_ = state::raised;
+    else if (code != 0) {
+        state_ = state::returned;
+        code_ = code;
+    }
+}
+
+method& method::length(memoryview_argument& a, int64_t n) {
+    if (stopped() || !a.given() || a.size() == n) return *this;
+    type_error("Array is too short in argument ", a.name);
+    return fail();
+}
+
+method& method::keys(memoryview_argument& a, int64_t n) {
+    if (stopped()) return *this;
+    if (!a.given()) {
+        type_error("Expected a memoryview object for argument ", a.name);
+        return fail();
+    }
+    if (a.size() == n) return *this;
+    type_error("Argument ", a.name, " is too short");
+    return fail();
+}
+
+bool method::expect_bytearray(const bytearray_argument& b) {
+    if (stopped()) return false;
+    if (b.is_bytearray()) return true;
+    type_error("Bytearray object for argument ", b.name);
+    fail();
+    return false;
+}
+
+method& method::size_bytearray(bytearray_argument& b, int64_t n, Py_ssize_t width, const char* prefix,
+                               const char* suffix) {
+    if (!expect_bytearray(b)) return *this;
+    // A negative count (a slice ending before it begins) is refused as the
+    // memoryview form refuses it, before anything is resized.
+    if (n < 0) {
+        type_error(prefix, b.name, suffix);
+        return fail();
+    }
+    if (!b.resize(n, width)) return fail();
+    return *this;
+}
+
+int64_t method::group_of(std::initializer_list<const memoryview_argument*> arrays) {
+    if (stopped()) return 0;
+    const memoryview_argument* first = nullptr;
+    bool same = true;
+    for (const memoryview_argument* a : arrays) {
+        if (!a->given()) continue;
+        if (!first)
+            first = a;
+        else if (a->size() != first->size())
+            same = false;
+    }
+    if (same) return first ? first->size() : 0;
+    std::string names;
+    for (const memoryview_argument* a : arrays) {
+        if (!names.empty()) names += ',';
+        names += a->name;
+    }
+    type_error("Mismatching lengths of arguments ", names.c_str());
+    fail();
+    return 0;
+}
+
+int32_t method::group32_of(std::initializer_list<const memoryview_argument*> arrays) {
+    const int64_t n = group_of(arrays);
+    if (n <= INT32_MAX) return static_cast<int32_t>(n);
+    // Cut to 32 bits, the count would tell the library of another array.
+    for (const memoryview_argument* a : arrays)
+        if (a->given()) {
+            type_error("Array is too long in argument ", a->name);
+            break;
+        }
+    fail();
+    return 0;
+}
+
+method& method::ranges(int64_t n, const array<int64_t>& ptrb, const array<int64_t>& ptre,
+                       const array<int32_t>& asub, const array<double>& aval) {
+    if (stopped() || !ptrb.given() || !ptre.given()) return *this;
+    const int64_t* b = ptrb;
+    const int64_t* e = ptre;
+    const int64_t count = std::min({n, ptrb.size(), ptre.size()});
+    for (int64_t k = 0; k < count; ++k) {
+        if (e[k] <= b[k]) continue;
+        for (const memoryview_argument* payload : {static_cast<const memoryview_argument*>(&asub),
+                                                   static_cast<const memoryview_argument*>(&aval)}) {
+            if (payload->given() && (b[k] < 0 || e[k] > payload->size())) {
+                type_error("Array is too short in argument ", payload->name);
+                return fail();
+            }
+        }
+    }
+    return *this;
+}
+
+}  // namespace zrq
