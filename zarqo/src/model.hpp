@@ -7,10 +7,16 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bounds.hpp"
 #include "matrix.hpp"
+#include "objective.hpp"
+#include "quadratic.hpp"
+#include "solutions.hpp"
+#include "vartypes.hpp"
 #include "zarqo.h"
 
 namespace zarqo {
@@ -23,12 +29,6 @@ struct stream_link {
 };
 using stream_links = std::array<stream_link, num_streams>;
 
-struct bound {
-    int32_t key = ZRQ_BK_FR;
-    double lower = -INFINITY;
-    double upper = INFINITY;
-};
-
 // Everything that a clone copies.
 struct task_data {
     int32_t numcon = 0;
@@ -40,10 +40,14 @@ struct task_data {
     int64_t maxnumqnz = 0;
     double tolzero = 1.0e-9;
     matrix a;
-    std::vector<double> c;  // one per variable
-    double cfix = 0.0;
-    std::vector<bound> con_bounds;
-    std::vector<bound> var_bounds;
+
+    // Bounds, objective, variable types, quadratic terms and solutions.
+    bounds con_bounds;
+    bounds var_bounds;
+    objective obj;
+    variable_types vartypes;
+    quadratic_terms quad;
+    solutions sols;
 
     // Capacities never fall below what is held.
     void fit_capacities() {
@@ -65,6 +69,8 @@ struct environment {
     std::FILE* debug_file = nullptr;
 };
 
+struct basis_factor;
+
 struct task {
     environment* env = nullptr;
     // Calls running on the task; a task deleted meanwhile is freed by the
@@ -75,6 +81,8 @@ struct task {
     ZRQcallbackfunc progress = nullptr;
     void* progress_handle = nullptr;
     task_data data;
+    // The factored basis of ZRQ_initbasissolve; derived, so clones go without.
+    std::shared_ptr<const basis_factor> basis;
     int32_t last_code = 0;
     std::string last_message;
 };

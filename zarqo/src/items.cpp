@@ -1,0 +1,71 @@
+#include "items.hpp"
+
+namespace zarqo {
+namespace {
+
+template <class T>
+void erase_marked(std::vector<T>& items, const std::vector<bool>& marks) {
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < items.size(); ++k)
+        if (!marks[k]) items[kept++] = std::move(items[k]);
+    items.resize(kept);
+}
+
+int32_t marked(const std::vector<bool>& marks) {
+    int32_t n = 0;
+    for (bool m : marks) n += m ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+void add_constraints(task_data& d, int32_t n) {
+    d.numcon += n;
+    d.con_bounds.resize(d.numcon);
+    d.quad.constraints.resize(d.numcon);
+    d.sols.add_constraints(n);
+}
+
+void add_variables(task_data& d, int32_t n) {
+    d.numvar += n;
+    d.a.add_columns(n);
+    d.var_bounds.resize(d.numvar);
+    d.obj.c.resize(d.numvar);
+    d.vartypes.types.resize(d.numvar, ZRQ_VAR_TYPE_CONT);
+    d.sols.add_variables(n);
+}
+
+void remove_constraints(task_data& d, const std::vector<bool>& removed) {
+    d.a.remove_rows(removed);
+    erase_marked(d.con_bounds, removed);
+    erase_marked(d.quad.constraints, removed);
+    d.sols.remove_constraints(removed);
+    d.numcon -= marked(removed);
+}
+
+void remove_variables(task_data& d, const std::vector<bool>& removed) {
+    d.a.remove_columns(removed);
+    erase_marked(d.var_bounds, removed);
+    erase_marked(d.obj.c, removed);
+    erase_marked(d.vartypes.types, removed);
+    d.quad.objective.remove_variables(removed);
+    for (lower_triangle& q : d.quad.constraints) q.remove_variables(removed);
+    d.sols.remove_variables(removed);
+    d.numvar -= marked(removed);
+}
+
+void resize_items(task_data& d, int32_t numcon, int32_t numvar) {
+    auto beyond = [](int32_t held, int32_t kept) {
+        std::vector<bool> marks(held);
+        for (int32_t k = kept; k < held; ++k) marks[k] = true;
+        return marks;
+    };
+    if (numcon < d.numcon) remove_constraints(d, beyond(d.numcon, numcon));
+    else add_constraints(d, numcon - d.numcon);
+    if (numvar < d.numvar) remove_variables(d, beyond(d.numvar, numvar));
+    else add_variables(d, numvar - d.numvar);
+}
+
+item_counts counts_of(const task_data& d) { return {d.numcon, d.numvar, cone_count(d), acc_row_count(d)}; }
+
+}  // namespace zarqo

@@ -1,0 +1,216 @@
+#include "optimizer.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "calls.hpp"
+#include "certificates.hpp"
+#include "dense.hpp"
+#include "items.hpp"
+#include "program.hpp"
+#include "solvable.hpp"
+
+namespace zarqo {
+namespace {
+
+class task_events : public solve_events {
+public:
+    explicit task_events(task& t) : t_(t) {}
+    void log(const std::string& line) override { emit(t_, ZRQ_STREAM_LOG, line); }
+    bool progress(int32_t caller) override { return report_progress(t_, caller, true); }
+
+private:
+    task& t_;
+};
+
+// Q positive semidefinite when minimizing, negative when maximizing, over
+// the variables it involves.
+void require_convex(const task_data& d) {
+    const std::vector<qterm> terms = d.quad.objective.terms();
+    if (terms.empty()) return;
+    std::vector<int64_t> position(d.numvar, -1);
+    int64_t n = 0;
+    for (const qterm& t : terms)
+        for (int32_t v : {t.i, t.j})
+            if (position[v] < 0) position[v] = n++;
+    const double sign = d.obj.maximize() ? -1.0 : 1.0;
+    std::vector<double> q(n * n, 0.0);
+    for (const qterm& t : terms) {
+        q[position[t.j] * n + position[t.i]] = sign * t.value;
+        q[position[t.i] * n + position[t.j]] = sign * t.value;
+    }
+    if (!positive_semidefinite(std::move(q), n))
+        fail(ZRQ_RES_ERR_NOT_CONVEX, "The quadratic objective is not %s.", d.obj.maximize() ? "concave" : "convex");
+}
+
+std::string problem_summary(const task_data& d) {
+    const char* kind = !d.quad.objective.empty() ? "quadratic objective" : "linear";
+    return text("Optimizing a %s task: %d constraints, %d variables (%d integer), %lld nonzeros, %lld quadratic "
+                "terms; %s.\n",
+                kind, d.numcon, d.numvar, d.vartypes.integers(), static_cast<long long>(d.a.nonzeros()),
+                static_cast<long long>(d.quad.nonzeros()), d.obj.maximize() ? "maximize" : "minimize");
+}
+
+bool near(double v, double b) { return std::fabs(v - b) <= 1e-8 * (1.0 + std::fabs(b)); }
+
+// Where a value lies between its bounds in force.
+int32_t position_key(double v, double lower, double upper) {
+    const bool at_lower = std::isfinite(lower) && near(v, lower);
+    const bool at_upper = std::isfinite(upper) && near(v, upper);
+    if (at_lower && at_upper) return ZRQ_SK_FIX;
+    if (at_lower) return ZRQ_SK_LOW;
+    return at_upper ? ZRQ_SK_UPR : ZRQ_SK_BAS;
+}
+
+// The multipliers of an item's lower and upper bound from its signed
+// dual: nonnegative when minimizing, nonpositive when maximizing, none on
+// an open side.
+void split(double dual, double lower, double upper, bool maximize, double& sl, double& su) {
+    sl = maximize ? std::min(dual, 0.0) : std::max(dual, 0.0);
+    su = maximize ? std::min(-dual, 0.0) : std::max(-dual, 0.0);
+    if (!std::isfinite(lower)) sl = 0.0;
+    if (!std::isfinite(upper)) su = 0.0;
+    // No negative zeros.
+    sl += 0.0;
+    su += 0.0;
+}
+
+void put_position_keys(solution& s, const program& p) {
+    for (int32_t i = 0; i < p.numcon; ++i) s.skc[i] = position_key(s.xc[i], p.row_lower[i], p.row_upper[i]);
+    for (int32_t j = 0; j < p.numvar; ++j) s.skx[j] = position_key(s.xx[j], p.col_lower[j], p.col_upper[j]);
+}
+
+// The continuous optimum with its duals: y from the solver, the reduced
+// costs c + Qx - A'y from it.
+solution optimum(const task_data& d, const program& p, const answer& a) {
+    solution s;
+    s.reset(counts_of(d));
+    s.prosta = ZRQ_PRO_STA_PRIM_AND_DUAL_FEAS;
+    s.solsta = ZRQ_SOL_STA_OPTIMAL;
+    s.xx = a.x;
+    s.xc = a.activity;
+    for (int32_t i = 0; i < p.numcon; ++i) {
+        split(a.y[i], p.row_lower[i], p.row_upper[i], p.maximize, s.slc[i], s.suc[i]);
+        s.y[i] = s.slc[i] - s.suc[i];
+    }
+    std::vector<double> reduced = p.cost;
+    d.quad.objective.multiply_add(s.xx.data(), reduced.data());
+    const std::vector<double> aty = p.transposed_times(s.y);
+    for (int32_t j = 0; j < p.numvar; ++j)
+        split(reduced[j] - aty[j], p.col_lower[j], p.col_upper[j], p.maximize, s.slx[j], s.sux[j]);
+    if (a.row_keys.empty()) {
+        put_position_keys(s, p);
+    } else {
+        s.skc = a.row_keys;
+        s.skx = a.col_keys;
+    }
+    return s;
+}
+
+solution integer_solution(const task_data& d, const program& p, const answer& a) {
+    solution s;
+    s.reset(counts_of(d));
+    if (a.status == outcome::optimal || a.status == outcome::feasible) {
+        s.prosta = ZRQ_PRO_STA_PRIM_FEAS;
+        s.solsta = a.status == outcome::optimal ? ZRQ_SOL_STA_INTEGER_OPTIMAL : ZRQ_SOL_STA_PRIM_FEAS;
+        s.xx = a.x;
+        s.xc = a.activity;
+        s.bound = a.bound;
+        put_position_keys(s, p);
+    } else {
+        s.prosta = a.status == outcome::primal_infeasible ? ZRQ_PRO_STA_PRIM_INFEAS
+                                                          : ZRQ_PRO_STA_PRIM_INFEAS_OR_UNBOUNDED;
+    }
+    return s;
+}
+
+// A certificate when the program has one; undefined when not.
+solution certificate(const task_data& d, const program& p) {
+    solution s;
+    if (auto f = primal_infeasibility_certificate(p)) {
+        s.reset(counts_of(d));
+        s.prosta = ZRQ_PRO_STA_PRIM_INFEAS;
+        s.solsta = ZRQ_SOL_STA_PRIM_INFEAS_CER;
+        s.slc = f->slc;
+        s.suc = f->suc;
+        s.slx = f->slx;
+        s.sux = f->sux;
+        for (int32_t i = 0; i < p.numcon; ++i) s.y[i] = s.slc[i] - s.suc[i];
+    } else if (auto ray = dual_infeasibility_certificate(p)) {
+        s.reset(counts_of(d));
+        s.prosta = ZRQ_PRO_STA_DUAL_INFEAS;
+        s.solsta = ZRQ_SOL_STA_DUAL_INFEAS_CER;
+        s.xx = *ray;
+        s.xc = p.times(s.xx);
+    }
+    return s;
+}
+
+const char* solver_name(const program& p) {
+    if (p.any_integer()) return "branch and bound";
+    return p.q.empty() ? "dual simplex" : "interior-point";
+}
+
+// The solutions the answer gives; the termination code.
+int32_t keep_answer(task_data& d, const program& p, const answer& a) {
+    solutions& sols = d.sols;
+    if (p.any_integer()) {
+        if (a.status == outcome::stopped) return ZRQ_RES_TRM_STOPPED;
+        if (a.status == outcome::stalled) return ZRQ_RES_TRM_STALL;
+        sols.slots[ZRQ_SOL_ITG] = integer_solution(d, p, a);
+        return a.status == outcome::feasible ? ZRQ_RES_TRM_STOPPED : ZRQ_RES_OK;
+    }
+    if (a.status == outcome::stopped) return ZRQ_RES_TRM_STOPPED;
+    // The solver's word on infeasibility is checked by a certificate.
+    const solution s = a.status == outcome::optimal ? optimum(d, p, a) : certificate(d, p);
+    if (!s.defined) return ZRQ_RES_TRM_STALL;
+    sols.slots[ZRQ_SOL_ITR] = s;
+    if (p.q.empty()) sols.slots[ZRQ_SOL_BAS] = s;
+    return ZRQ_RES_OK;
+}
+
+std::string outcome_line(const task_data& d, int32_t trmcode) {
+    for (int32_t which : {ZRQ_SOL_ITG, ZRQ_SOL_BAS, ZRQ_SOL_ITR}) {
+        const solution& s = d.sols.slots[which];
+        if (!s.defined) continue;
+        return text("Optimizer terminated with code %d. The %s solution: problem status %s, solution status %s, "
+                    "primal objective %.10g.\n",
+                    trmcode, solution_name(which), prosta_name(s.prosta), solsta_name(s.solsta),
+                    primal_objective(d, s));
+    }
+    return text("Optimizer terminated with code %d and no solution.\n", trmcode);
+}
+
+}  // namespace
+
+void require_optimizable(const task_data& d) {
+    require_solvable(d);
+    require_convex(d);
+}
+
+int32_t optimize_task(task& t) {
+    task_data& d = t.data;
+    d.sols.clear();
+    require_optimizable(d);
+    if (report_progress(t, ZRQ_CALLBACK_BEGIN_OPTIMIZER, false)) {
+        emit(t, ZRQ_STREAM_LOG, "Optimizer stopped before it started.\n");
+        return ZRQ_RES_TRM_STOPPED;
+    }
+    // The summary comes from a thread of our own, as the solver's helpers would.
+    std::thread([&] { emit(t, ZRQ_STREAM_LOG, problem_summary(d)); }).join();
+
+    const program p = program_of(d);
+    task_events events(t);
+    const auto start = std::chrono::steady_clock::now();
+    const answer a = solve(p, events);
+    const int32_t trmcode = keep_answer(d, p, a);
+    d.sols.last_run = {true, solver_name(p), a.iterations, a.nodes,
+                       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), trmcode};
+    report_progress(t, ZRQ_CALLBACK_END_OPTIMIZER, true);
+    emit(t, ZRQ_STREAM_LOG, outcome_line(d, trmcode));
+    return trmcode;
+}
+
+}  // namespace zarqo
