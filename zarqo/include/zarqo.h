@@ -74,16 +74,16 @@ enum { ZRQ_DATA_FORMAT_TEXT = 0 };
 enum { ZRQ_COMPRESS_NONE = 0 };
 
 /* Caller codes of progress reports. An optimization reports BEGIN first,
- * without information items, then each simplex or interior-point iteration
- * and each branch-and-bound node with them, and END with them. */
+ * without information items, then each iteration of the solver and each
+ * branch-and-bound node with them (SIMPLEX_ITERATION, MIO_NODE), and END
+ * with them. */
 enum {
     ZRQ_CALLBACK_BEGIN_COMMIT = 1,
     ZRQ_CALLBACK_END_COMMIT = 2,
     ZRQ_CALLBACK_BEGIN_OPTIMIZER = 3,
     ZRQ_CALLBACK_END_OPTIMIZER = 4,
     ZRQ_CALLBACK_SIMPLEX_ITERATION = 5,
-    ZRQ_CALLBACK_INTPNT_ITERATION = 6,
-    ZRQ_CALLBACK_MIO_NODE = 7
+    ZRQ_CALLBACK_MIO_NODE = 6
 };
 
 /* Numbers of information items handed to the progress callback. */
@@ -273,8 +273,8 @@ ZRQ_API int ZRQ_putqcon(ZRQtask_t task, int32_t numqcnz, const int32_t* qcsubk, 
 /* Solutions.
  *
  * A task holds one solution per selector, each defined or not:
- *   ITR  interior-point: a linear task's optimum (the simplex answers it
- *        too) and the optimum of a task with a quadratic objective;
+ *   ITR  interior-point: any continuous task's optimum (also a linear
+ *        one's, which the simplex answers) without a basis;
  *   BAS  basic: a linear task's optimal basis;
  *   ITG  integer: the best solution of a task with integer variables.
  * A solution holds a problem status, a solution status and, per item, a
@@ -382,8 +382,8 @@ ZRQ_API int ZRQ_strtosk(ZRQtask_t task, const char* str, int32_t* sk);
 
 /* Optimization. ZRQ_optimizetrm deletes the task's solutions, then solves:
  * linear tasks with the dual simplex (BAS and ITR), tasks with a convex
- * quadratic objective with the interior-point method (ITR), tasks with
- * integer variables and a linear objective by branch and bound (ITG). It
+ * quadratic objective with the interior-point method (ITR), tasks with integer
+ * variables and a linear objective by branch and bound (ITG). It
  * refuses with ZRQ_RES_ERR_UNSUPPORTED, solving nothing, a task with parts
  * its solvers do not take (quadratic constraints, integer variables with a
  * quadratic objective), and with ZRQ_RES_ERR_NOT_CONVEX a quadratic
@@ -393,7 +393,8 @@ ZRQ_API int ZRQ_strtosk(ZRQtask_t task, const char* str, int32_t* sk);
  * the solver finished, ZRQ_RES_TRM_STOPPED when the progress callback
  * asked to stop (an integer task keeps the best solution found, with
  * feasible statuses; other tasks keep none), ZRQ_RES_TRM_STALL when the
- * solver gave up (no solution). The solvers' log goes to the log stream. */
+ * solver gave up or its answer does not hold (no solution). The solvers'
+ * log goes to the log stream. */
 ZRQ_API int ZRQ_optimizetrm(ZRQtask_t task, int32_t* trmcode);
 /* Succeeds on a task with nothing to convert (linear, integer); a task
  * with quadratic terms gets ZRQ_RES_ERR_UNSUPPORTED. */

@@ -42,6 +42,19 @@ answer solve_integer(const program& p, solve_events& events) {
     for (int32_t j = 0; j < p.numvar; ++j)
         if (p.integer[j]) relaxation.setInteger(j);
 
+    // CBC takes an unbounded relaxation for an infeasible task: the
+    // relaxation is solved first.
+    relaxation.initialSolve();
+    answer a;
+    if (relaxation.isProvenDualInfeasible()) {
+        a.status = outcome::infeasible_or_unbounded;
+        return a;
+    }
+    if (relaxation.isProvenPrimalInfeasible()) {
+        a.status = outcome::primal_infeasible;
+        return a;
+    }
+
     CbcModel model(relaxation);
     model.passInMessageHandler(&log);
     model.solver()->passInMessageHandler(&log);
@@ -52,13 +65,10 @@ answer solve_integer(const program& p, solve_events& events) {
 
     // The model keeps its own copy of the handler.
     const bool stopped = static_cast<const node_reports*>(model.getEventHandler())->stopped();
-    answer a;
     a.iterations = model.getIterationCount();
     a.nodes = model.getNodeCount();
     const double* best = model.bestSolution();
-    if (model.isContinuousUnbounded())
-        a.status = outcome::infeasible_or_unbounded;
-    else if (model.isProvenInfeasible())
+    if (model.isProvenInfeasible())
         a.status = outcome::primal_infeasible;
     else if (model.isProvenOptimal() && best)
         a.status = outcome::optimal;

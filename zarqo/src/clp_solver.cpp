@@ -4,7 +4,9 @@
 #include <coin/ClpSolve.hpp>
 #include <coin/CoinPackedMatrix.hpp>
 
+#include "certificates.hpp"
 #include "coin_adapter.hpp"
+#include "polish.hpp"
 #include "zarqo.h"
 
 namespace zarqo {
@@ -51,6 +53,25 @@ outcome outcome_of(int status) {
     }
 }
 
+// The answer CLP holds now; the basis only for a linear program. A
+// solver that stalled leaves its last point.
+answer read_answer(ClpSimplex& s, const program& p, bool with_basis) {
+    answer a;
+    a.status = outcome_of(s.status());
+    a.iterations = s.numberIterations();
+    if (a.status != outcome::optimal && a.status != outcome::stalled) return a;
+    a.x.assign(s.primalColumnSolution(), s.primalColumnSolution() + p.numvar);
+    a.activity.assign(s.primalRowSolution(), s.primalRowSolution() + p.numcon);
+    a.y.assign(s.dualRowSolution(), s.dualRowSolution() + p.numcon);
+    if (with_basis && a.status == outcome::optimal) {
+        for (int32_t i = 0; i < p.numcon; ++i)
+            a.row_keys.push_back(key_of(s.getRowStatus(i), p.row_lower[i], p.row_upper[i]));
+        for (int32_t j = 0; j < p.numvar; ++j)
+            a.col_keys.push_back(key_of(s.getColumnStatus(j), p.col_lower[j], p.col_upper[j]));
+    }
+    return a;
+}
+
 }  // namespace
 
 answer solve_continuous(const program& p, solve_events& events) {
@@ -61,33 +82,32 @@ answer solve_continuous(const program& p, solve_events& events) {
     s.loadProblem(p.numvar, p.numcon, coin.starts.data(), p.rows.data(), p.values.data(), coin.col_lower.data(),
                   coin.col_upper.data(), p.cost.data(), coin.row_lower.data(), coin.row_upper.data());
     s.setOptimizationDirection(p.maximize ? -1.0 : 1.0);
-    const bool quadratic = !p.q.empty();
-    iteration_reports reports(events, quadratic ? ZRQ_CALLBACK_INTPNT_ITERATION : ZRQ_CALLBACK_SIMPLEX_ITERATION);
+    iteration_reports reports(events, ZRQ_CALLBACK_SIMPLEX_ITERATION);
     s.passInEventHandler(&reports);
-    if (quadratic) {
-        s.loadQuadraticObjective(quadratic_matrix(p));
-        ClpSolve options;
-        options.setSolveType(ClpSolve::useBarrier);
-        options.setPresolveType(ClpSolve::presolveOff);
-        s.initialSolve(options);
-    } else {
+    if (p.q.empty()) {
         s.dual();
+        return read_answer(s, p, true);
     }
-
-    answer a;
-    a.status = outcome_of(s.status());
-    a.iterations = s.numberIterations();
-    if (a.status != outcome::optimal) return a;
-    a.x.assign(s.primalColumnSolution(), s.primalColumnSolution() + p.numvar);
-    a.activity.assign(s.primalRowSolution(), s.primalRowSolution() + p.numcon);
-    a.y.assign(s.dualRowSolution(), s.dualRowSolution() + p.numcon);
-    if (!quadratic) {
-        for (int32_t i = 0; i < p.numcon; ++i)
-            a.row_keys.push_back(key_of(s.getRowStatus(i), p.row_lower[i], p.row_upper[i]));
-        for (int32_t j = 0; j < p.numvar; ++j)
-            a.col_keys.push_back(key_of(s.getColumnStatus(j), p.col_lower[j], p.col_upper[j]));
+    // CLP's quadratic simplex can loop without end (on an unbounded
+    // program always): an unbounded program is told by its ray, the others
+    // are solved by the interior-point method alone, which stops short of
+    // the bounds that bind, and polished by an active-set step of our own.
+    if (dual_infeasibility_certificate(p)) {
+        answer unbounded;
+        unbounded.status = outcome::dual_infeasible;
+        return unbounded;
     }
-    return a;
+    // Above log level 0 the interior-point code prints to standard output.
+    s.setLogLevel(0);
+    s.loadQuadraticObjective(quadratic_matrix(p));
+    ClpSolve options;
+    options.setSolveType(ClpSolve::useBarrierNoCross);
+    options.setPresolveType(ClpSolve::presolveOff);
+    s.initialSolve(options);
+    answer interior = read_answer(s, p, false);
+    if (interior.status != outcome::optimal && interior.status != outcome::stalled) return interior;
+    if (std::optional<answer> exact = polished(p, interior); exact && is_optimum(p, *exact)) return *exact;
+    return interior;
 }
 
 }  // namespace zarqo

@@ -64,26 +64,12 @@ int32_t position_key(double v, double lower, double upper) {
     return at_upper ? ZRQ_SK_UPR : ZRQ_SK_BAS;
 }
 
-// The multipliers of an item's lower and upper bound from its signed
-// dual: nonnegative when minimizing, nonpositive when maximizing, none on
-// an open side.
-void split(double dual, double lower, double upper, bool maximize, double& sl, double& su) {
-    sl = maximize ? std::min(dual, 0.0) : std::max(dual, 0.0);
-    su = maximize ? std::min(-dual, 0.0) : std::max(-dual, 0.0);
-    if (!std::isfinite(lower)) sl = 0.0;
-    if (!std::isfinite(upper)) su = 0.0;
-    // No negative zeros.
-    sl += 0.0;
-    su += 0.0;
-}
-
 void put_position_keys(solution& s, const program& p) {
     for (int32_t i = 0; i < p.numcon; ++i) s.skc[i] = position_key(s.xc[i], p.row_lower[i], p.row_upper[i]);
     for (int32_t j = 0; j < p.numvar; ++j) s.skx[j] = position_key(s.xx[j], p.col_lower[j], p.col_upper[j]);
 }
 
-// The continuous optimum with its duals: y from the solver, the reduced
-// costs c + Qx - A'y from it.
+// The continuous optimum with the multipliers its duals give.
 solution optimum(const task_data& d, const program& p, const answer& a) {
     solution s;
     s.reset(counts_of(d));
@@ -91,15 +77,12 @@ solution optimum(const task_data& d, const program& p, const answer& a) {
     s.solsta = ZRQ_SOL_STA_OPTIMAL;
     s.xx = a.x;
     s.xc = a.activity;
-    for (int32_t i = 0; i < p.numcon; ++i) {
-        split(a.y[i], p.row_lower[i], p.row_upper[i], p.maximize, s.slc[i], s.suc[i]);
-        s.y[i] = s.slc[i] - s.suc[i];
-    }
-    std::vector<double> reduced = p.cost;
-    d.quad.objective.multiply_add(s.xx.data(), reduced.data());
-    const std::vector<double> aty = p.transposed_times(s.y);
-    for (int32_t j = 0; j < p.numvar; ++j)
-        split(reduced[j] - aty[j], p.col_lower[j], p.col_upper[j], p.maximize, s.slx[j], s.sux[j]);
+    multipliers m = multipliers_of(p, a);
+    s.slc = std::move(m.slc);
+    s.suc = std::move(m.suc);
+    s.slx = std::move(m.slx);
+    s.sux = std::move(m.sux);
+    for (int32_t i = 0; i < p.numcon; ++i) s.y[i] = s.slc[i] - s.suc[i];
     if (a.row_keys.empty()) {
         put_position_keys(s, p);
     } else {
@@ -163,8 +146,9 @@ int32_t keep_answer(task_data& d, const program& p, const answer& a) {
         return a.status == outcome::feasible ? ZRQ_RES_TRM_STOPPED : ZRQ_RES_OK;
     }
     if (a.status == outcome::stopped) return ZRQ_RES_TRM_STOPPED;
-    // The solver's word on infeasibility is checked by a certificate.
-    const solution s = a.status == outcome::optimal ? optimum(d, p, a) : certificate(d, p);
+    // The solver's word is checked: an optimum against the bounds,
+    // infeasibility by a certificate.
+    const solution s = is_optimum(p, a) ? optimum(d, p, a) : certificate(d, p);
     if (!s.defined) return ZRQ_RES_TRM_STALL;
     sols.slots[ZRQ_SOL_ITR] = s;
     if (p.q.empty()) sols.slots[ZRQ_SOL_BAS] = s;

@@ -1,5 +1,8 @@
 #include "program.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "model.hpp"
 
 namespace zarqo {
@@ -51,6 +54,65 @@ program program_of(const task_data& d) {
     p.q = d.quad.objective.terms();
     for (int32_t type : d.vartypes.types) p.integer.push_back(type == ZRQ_VAR_TYPE_INT);
     return p;
+}
+
+namespace {
+
+// Returns what an open side would have needed.
+double split(double dual, double lower, double upper, bool maximize, double& sl, double& su) {
+    sl = maximize ? std::min(dual, 0.0) : std::max(dual, 0.0);
+    su = maximize ? std::min(-dual, 0.0) : std::max(-dual, 0.0);
+    double unmet = 0.0;
+    if (!std::isfinite(lower)) {
+        unmet = std::fabs(sl);
+        sl = 0.0;
+    }
+    if (!std::isfinite(upper)) {
+        unmet = std::max(unmet, std::fabs(su));
+        su = 0.0;
+    }
+    // No negative zeros.
+    sl += 0.0;
+    su += 0.0;
+    return unmet;
+}
+
+bool within(double v, double lower, double upper) {
+    return v >= lower - 1e-6 * (1.0 + std::fabs(lower)) && v <= upper + 1e-6 * (1.0 + std::fabs(upper));
+}
+
+}  // namespace
+
+multipliers multipliers_of(const program& p, const answer& a) {
+    multipliers m{std::vector<double>(p.numcon), std::vector<double>(p.numcon), std::vector<double>(p.numvar),
+                  std::vector<double>(p.numvar)};
+    std::vector<double> y(p.numcon);
+    for (int32_t i = 0; i < p.numcon; ++i) {
+        m.unmet = std::max(m.unmet, split(a.y[i], p.row_lower[i], p.row_upper[i], p.maximize, m.slc[i], m.suc[i]));
+        y[i] = m.slc[i] - m.suc[i];
+    }
+    std::vector<double> reduced = p.cost;
+    for (const qterm& t : p.q) {
+        reduced[t.i] += t.value * a.x[t.j];
+        if (t.i != t.j) reduced[t.j] += t.value * a.x[t.i];
+    }
+    const std::vector<double> aty = p.transposed_times(y);
+    for (int32_t j = 0; j < p.numvar; ++j) {
+        m.scale = std::max(m.scale, std::fabs(reduced[j]));
+        m.unmet = std::max(m.unmet, split(reduced[j] - aty[j], p.col_lower[j], p.col_upper[j], p.maximize, m.slx[j],
+                                          m.sux[j]));
+    }
+    return m;
+}
+
+bool is_optimum(const program& p, const answer& a) {
+    if (a.status != outcome::optimal) return false;
+    for (int32_t i = 0; i < p.numcon; ++i)
+        if (!within(a.activity[i], p.row_lower[i], p.row_upper[i])) return false;
+    for (int32_t j = 0; j < p.numvar; ++j)
+        if (!within(a.x[j], p.col_lower[j], p.col_upper[j])) return false;
+    const multipliers m = multipliers_of(p, a);
+    return m.unmet <= 1e-6 * m.scale;
 }
 
 answer solve(const program& p, solve_events& events) {

@@ -59,6 +59,21 @@ struct answer {
     int64_t nodes = 0;
 };
 
+// The multipliers of the bounds that an answer's duals give: y split into
+// its lower and upper parts, and the reduced costs c + Qx - A'y likewise;
+// nonnegative when minimizing, nonpositive when maximizing, none on an
+// open side. `unmet` is the largest part an open side would have needed.
+struct multipliers {
+    std::vector<double> slc, suc, slx, sux;
+    double unmet = 0.0;
+    double scale = 1.0;  // of the reduced costs
+};
+multipliers multipliers_of(const program& p, const answer& a);
+
+// Whether a continuous answer is an optimum indeed: its point within the
+// bounds and its duals feasible, both to a relative 1e-6.
+bool is_optimum(const program& p, const answer& a);
+
 // What a solver reports while it runs.
 class solve_events {
 public:
@@ -75,8 +90,8 @@ public:
     bool progress(int32_t) override { return false; }
 };
 
-// CLP: the dual simplex for linear programs, the interior-point method
-// for a quadratic objective.
+// CLP: the dual simplex for linear programs, the primal simplex for a
+// quadratic objective.
 answer solve_continuous(const program& p, solve_events& events);
 // CBC: branch and bound over the integer variables.
 answer solve_integer(const program& p, solve_events& events);
