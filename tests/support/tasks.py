@@ -79,6 +79,33 @@ class Problem:
         return self.c @ x + self.cfix + 0.5 * x @ self.q @ x
 
 
+# min x0 + 2 x1  s.t.  x0 + x1 >= 1,  x0 - x1 <= 0.5,  0 <= x <= 10:
+# both rows bind at x = (0.75, 0.25), with duals y = (1.5, -0.5).
+SMALL_LP = Problem([[1, 1], [1, -1]], [1, -INF], [INF, 0.5], [0, 0], [10, 10], [1, 2])
+
+def random_lp(seed, m=6, n=9, maximize=False):
+    """A feasible box-bounded LP with rows of every kind."""
+    rng = np.random.default_rng(seed)
+    a = rng.normal(size=(m, n)) * (rng.random((m, n)) < 0.6)
+    x0 = rng.uniform(-1, 1, n)
+    r = a @ x0
+    blc = np.where(np.arange(m) % 3 == 1, -INF, r - rng.uniform(0, 1, m))
+    buc = np.where(np.arange(m) % 3 == 0, INF, r + rng.uniform(0, 1, m))
+    buc[m - 1] = blc[m - 1] = r[m - 1]
+    return Problem(a, blc, buc, np.full(n, -2.0), np.full(n, 2.0), rng.normal(size=n), cfix=rng.normal(),
+                   maximize=maximize)
+
+
+def random_qp(seed, m=4, n=7, rank=4):
+    """A convex QP with a rank-deficient Q and a few free variables."""
+    rng = np.random.default_rng(seed)
+    f = rng.normal(size=(rank, n))
+    p = random_lp(seed, m, n)
+    p.q = f.T @ f
+    p.blx[:2], p.bux[:2] = -INF, INF
+    return p
+
+
 def solution(t, sol):
     """(prosta, solsta) and the eleven arrays of a solution, by name."""
     buffers = [bytearray() for _ in SOLUTION_ARRAYS]

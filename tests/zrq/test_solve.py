@@ -9,17 +9,14 @@ import numpy as np
 import pytest
 
 import _zrq
-from tasks import ENUM, INF, SOL_BAS, SOL_ITG, SOL_ITR, Problem, assert_optimal, f64, i32, solution
+from tasks import (ENUM, INF, SMALL_LP, SOL_BAS, SOL_ITG, SOL_ITR, Problem, assert_optimal, f64, i32, random_lp,
+                   random_qp, solution)
 from zarqo_hooks import RES
 
 PRO = {k[len("PRO_STA_"):]: v for k, v in ENUM.items() if k.startswith("PRO_STA_")}
 STA = {k[len("SOL_STA_"):]: v for k, v in ENUM.items() if k.startswith("SOL_STA_")}
 SK = {k[len("SK_"):]: v for k, v in ENUM.items() if k.startswith("SK_")}
 CALLER = {k[len("CALLBACK_"):]: v for k, v in ENUM.items() if k.startswith("CALLBACK_")}
-
-# min x0 + 2 x1  s.t.  x0 + x1 >= 1,  x0 - x1 <= 0.5,  0 <= x <= 10:
-# both rows bind at x = (0.75, 0.25), with duals y = (1.5, -0.5).
-SMALL_LP = Problem([[1, 1], [1, -1]], [1, -INF], [INF, 0.5], [0, 0], [10, 10], [1, 2])
 
 # max 3 x0 + 2 x1 + 4  s.t.  x0 + x1 + x2 = 4,  -1 <= x0 - x1 <= 2,
 # x0, x1 in [0, 3], x2 free: x = (3, 3, -2), objective 19.
@@ -32,29 +29,6 @@ KNAPSACK = Problem([[2, 3, 1], [4, 1, 2], [3, 4, 2]], [-INF] * 3, [5, 11, 8], [0
 
 # min x0^2 + x0 x1 + x1^2 - 3 x0  s.t.  x0 + x1 >= 2,  x >= 0: x = (2, 0), objective -2.
 SMALL_QP = Problem([[1, 1]], [2], [INF], [0, 0], [INF, INF], [-3, 0], q=[[2, 1], [1, 2]])
-
-
-def random_lp(seed, m=6, n=9, maximize=False):
-    """A feasible box-bounded LP with rows of every kind."""
-    rng = np.random.default_rng(seed)
-    a = rng.normal(size=(m, n)) * (rng.random((m, n)) < 0.6)
-    x0 = rng.uniform(-1, 1, n)
-    r = a @ x0
-    blc = np.where(np.arange(m) % 3 == 1, -INF, r - rng.uniform(0, 1, m))
-    buc = np.where(np.arange(m) % 3 == 0, INF, r + rng.uniform(0, 1, m))
-    buc[m - 1] = blc[m - 1] = r[m - 1]
-    return Problem(a, blc, buc, np.full(n, -2.0), np.full(n, 2.0), rng.normal(size=n), cfix=rng.normal(),
-                   maximize=maximize)
-
-
-def random_qp(seed, m=4, n=7, rank=4):
-    """A convex QP with a rank-deficient Q and a few free variables."""
-    rng = np.random.default_rng(seed)
-    f = rng.normal(size=(rank, n))
-    p = random_lp(seed, m, n)
-    p.q = f.T @ f
-    p.blx[:2], p.bux[:2] = -INF, INF
-    return p
 
 
 def optimize(t):
