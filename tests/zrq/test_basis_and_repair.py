@@ -122,6 +122,14 @@ def test_repair_by_the_variables_when_they_are_cheaper():
     assert s["xc"][0] == pytest.approx(5.0)
 
 
+def test_a_repair_whose_optimization_is_stopped_restores_the_bounds():
+    t = INFEASIBLE.task()
+    before = bounds(t)
+    t.set_Progress(lambda caller: True)
+    assert t.primalrepair_OOOO_5(None, None, None, None) == (RES["TRM_STOPPED"], None)
+    assert bounds(t) == before and t.solutiondef_i_2(SOL_BAS) == (0, 0)
+
+
 def test_a_feasible_task_needs_no_repair_and_weights_are_checked():
     t = SMALL_LP.task()
     before = bounds(t)

@@ -1,9 +1,12 @@
 /* zarqo64_10_2: the optimizer library interface as this project uses it.
  *
  * Every function returns a response code, ZRQ_RES_OK (0) on success. A
- * failing task function leaves the task unchanged, records the code and a
- * message for ZRQ_getlasterror and writes the message to the task's error
- * stream. Output arrays that the caller passes as null are not written.
+ * failing task function leaves the task unchanged (but for the solutions
+ * that ZRQ_optimizetrm and ZRQ_primalrepair delete before they start),
+ * records the code and a message for ZRQ_getlasterror and writes the
+ * message to the task's error stream. Output arrays that the caller passes
+ * as null are not written; a null value array of a setter leaves what it
+ * would set as it was.
  */
 #ifndef ZARQO_H
 #define ZARQO_H
@@ -382,8 +385,8 @@ ZRQ_API int ZRQ_strtosk(ZRQtask_t task, const char* str, int32_t* sk);
 
 /* Optimization. ZRQ_optimizetrm deletes the task's solutions, then solves:
  * linear tasks with the dual simplex (BAS and ITR), tasks with a convex
- * quadratic objective with the interior-point method (ITR), tasks with integer
- * variables and a linear objective by branch and bound (ITG). It
+ * quadratic objective with the interior-point method (ITR), tasks with
+ * integer variables and a linear objective by branch and bound (ITG). It
  * refuses with ZRQ_RES_ERR_UNSUPPORTED, solving nothing, a task with parts
  * its solvers do not take (quadratic constraints, integer variables with a
  * quadratic objective), and with ZRQ_RES_ERR_NOT_CONVEX a quadratic
@@ -431,7 +434,9 @@ ZRQ_API int ZRQ_basiscond(ZRQtask_t task, double* nrmbasis, double* nrminvbasis)
 /* Repair: relaxes the binding bounds by amounts of least weighted sum that
  * make the task feasible (weight arrays null: weight 1; weights are
  * nonnegative), writes the relaxed bounds into the task, one log line per
- * bound changed, and optimizes the repaired task. */
+ * bound changed, and optimizes the repaired task. When that optimization
+ * ends early, its termination code is the response code and the bounds
+ * are restored. */
 ZRQ_API int ZRQ_primalrepair(ZRQtask_t task, const double* wlc, const double* wuc, const double* wlx,
                              const double* wux);
 /* A new task, in the same environment, holding the part of the task that

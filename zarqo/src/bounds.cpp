@@ -66,11 +66,8 @@ void put_same(task& t, items kind, const std::vector<int32_t>& targets, int32_t 
 }
 
 std::vector<int32_t> list_targets(const task& t, items kind, int32_t num, const int32_t* sub) {
-    require_count("num", num);
-    require_array("sub", sub, num);
-    std::vector<int32_t> targets(sub, sub + num);
-    for (int32_t target : targets) require_index("sub", target, count_of(t.data, kind));
-    return targets;
+    require_list("sub", num, sub, count_of(t.data, kind));
+    return std::vector<int32_t>(sub, sub + num);
 }
 
 std::vector<int32_t> slice_targets(const task& t, items kind, int32_t first, int32_t last) {

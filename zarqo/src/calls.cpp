@@ -88,4 +88,10 @@ void require_array(const char* name, const void* p, int64_t n) {
     if (!p && n > 0) fail(ZRQ_RES_ERR_NULL_ARGUMENT, "Argument %s is null.", name);
 }
 
+void require_list(const char* name, int64_t num, const int32_t* sub, int64_t end) {
+    require_count("num", num);
+    require_array(name, sub, num);
+    for (int64_t k = 0; k < num; ++k) require_index(name, sub[k], end);
+}
+
 }  // namespace zarqo

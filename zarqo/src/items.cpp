@@ -3,14 +3,6 @@
 namespace zarqo {
 namespace {
 
-template <class T>
-void erase_marked(std::vector<T>& items, const std::vector<bool>& marks) {
-    std::size_t kept = 0;
-    for (std::size_t k = 0; k < items.size(); ++k)
-        if (!marks[k]) items[kept++] = std::move(items[k]);
-    items.resize(kept);
-}
-
 int32_t marked(const std::vector<bool>& marks) {
     int32_t n = 0;
     for (bool m : marks) n += m ? 1 : 0;

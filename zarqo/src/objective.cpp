@@ -16,12 +16,6 @@ double finite(const char* name, double value, int64_t index = -1) {
 
 std::vector<double>& coefficients(task& t) { return t.data.obj.c; }
 
-void require_variables(const task& t, const char* name, int32_t num, const int32_t* subj) {
-    require_count("num", num);
-    require_array(name, subj, num);
-    for (int32_t k = 0; k < num; ++k) require_index(name, subj[k], t.data.numvar);
-}
-
 }  // namespace
 
 extern "C" {
@@ -57,7 +51,7 @@ int ZRQ_getc(ZRQtask_t task, double* c) {
 
 int ZRQ_getclist(ZRQtask_t task, int32_t num, const int32_t* subj, double* c) {
     return task_call(task, "ZRQ_getclist", {{"num", num}, {"subj", subj}, {"c", c}}, [&](zarqo::task& t) {
-        require_variables(t, "subj", num, subj);
+        require_list("subj", num, subj, t.data.numvar);
         for (int32_t k = 0; c && k < num; ++k) c[k] = coefficients(t)[subj[k]];
     });
 }
@@ -71,7 +65,7 @@ int ZRQ_getcslice(ZRQtask_t task, int32_t first, int32_t last, double* c) {
 
 int ZRQ_putclist(ZRQtask_t task, int32_t num, const int32_t* subj, const double* val) {
     return task_call(task, "ZRQ_putclist", {{"num", num}, {"subj", subj}, {"val", val}}, [&](zarqo::task& t) {
-        require_variables(t, "subj", num, subj);
+        require_list("subj", num, subj, t.data.numvar);
         if (!val) return;
         for (int32_t k = 0; k < num; ++k) finite("val", val[k], k);
         for (int32_t k = 0; k < num; ++k) coefficients(t)[subj[k]] = val[k];

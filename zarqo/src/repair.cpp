@@ -1,6 +1,7 @@
 // The primal repair: the least weighted relaxation of the binding bounds
 // that makes the task feasible, found by an auxiliary program, written
-// into the task, which is then optimized.
+// into the task, which is then optimized; when that optimization ends
+// early, the bounds are restored.
 #include <cmath>
 
 #include "calls.hpp"
@@ -103,6 +104,17 @@ void repair(task& t, const weights& w) {
     quiet_events quiet;
     const answer a = solve(r, quiet);
     if (a.status != outcome::optimal) fail(ZRQ_RES_TRM_STALL, "The repair program could not be solved.");
+    // The repair stands only when the repaired task is solved.
+    struct restore_unless_solved {
+        task_data& d;
+        const bounds cons, vars;
+        bool solved = false;
+        ~restore_unless_solved() {
+            if (solved) return;
+            d.con_bounds = cons;
+            d.var_bounds = vars;
+        }
+    } original{d, d.con_bounds, d.var_bounds};
     double total = 0.0;
     int32_t changed = 0;
     for (std::size_t k = 0; k < changes.size(); ++k) {
@@ -116,6 +128,7 @@ void repair(task& t, const weights& w) {
     emit(t, ZRQ_STREAM_LOG, text("Repair: %d bounds relaxed, weighted total %.10g.\n", changed, total));
     const int32_t trmcode = optimize_task(t);
     if (trmcode != ZRQ_RES_OK) fail(trmcode, "The optimization of the repaired task ended early.");
+    original.solved = true;
 }
 
 }  // namespace

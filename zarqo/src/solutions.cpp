@@ -21,14 +21,6 @@ constexpr values constraint_values[] = {&solution::xc, &solution::y, &solution::
 constexpr keys variable_keys[] = {&solution::skx};
 constexpr values variable_values[] = {&solution::xx, &solution::slx, &solution::sux, &solution::snx};
 
-template <class T>
-void erase_marked(std::vector<T>& items, const std::vector<bool>& marks) {
-    std::size_t kept = 0;
-    for (std::size_t k = 0; k < items.size(); ++k)
-        if (!marks[k]) items[kept++] = items[k];
-    items.resize(kept);
-}
-
 template <class K, class V>
 void grow(solution& s, const K& key_arrays, const V& value_arrays, int32_t n) {
     for (keys k : key_arrays) (s.*k).resize((s.*k).size() + n, ZRQ_SK_UNK);

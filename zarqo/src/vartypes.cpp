@@ -11,12 +11,6 @@ void require_type(int32_t vartype, const char* name, int64_t index = -1) {
     fail(ZRQ_RES_ERR_VALUE, "%s[%lld] is %d, no variable type.", name, static_cast<long long>(index), vartype);
 }
 
-void require_variables(const task& t, int32_t num, const int32_t* subj) {
-    require_count("num", num);
-    require_array("subj", subj, num);
-    for (int32_t k = 0; k < num; ++k) require_index("subj", subj[k], t.data.numvar);
-}
-
 std::vector<int32_t>& types(task& t) { return t.data.vartypes.types; }
 
 }  // namespace
@@ -41,7 +35,7 @@ int ZRQ_putvartype(ZRQtask_t task, int32_t j, int32_t vartype) {
 int ZRQ_getvartypelist(ZRQtask_t task, int32_t num, const int32_t* subj, int32_t* vartype) {
     return task_call(task, "ZRQ_getvartypelist", {{"num", num}, {"subj", subj}, {"vartype", vartype}},
                      [&](zarqo::task& t) {
-                         require_variables(t, num, subj);
+                         require_list("subj", num, subj, t.data.numvar);
                          for (int32_t k = 0; vartype && k < num; ++k) vartype[k] = types(t)[subj[k]];
                      });
 }
@@ -49,7 +43,7 @@ int ZRQ_getvartypelist(ZRQtask_t task, int32_t num, const int32_t* subj, int32_t
 int ZRQ_putvartypelist(ZRQtask_t task, int32_t num, const int32_t* subj, const int32_t* vartype) {
     return task_call(task, "ZRQ_putvartypelist", {{"num", num}, {"subj", subj}, {"vartype", vartype}},
                      [&](zarqo::task& t) {
-                         require_variables(t, num, subj);
+                         require_list("subj", num, subj, t.data.numvar);
                          if (!vartype) return;
                          for (int32_t k = 0; k < num; ++k) require_type(vartype[k], "vartype", k);
                          for (int32_t k = 0; k < num; ++k) types(t)[subj[k]] = vartype[k];
