@@ -1,5 +1,7 @@
 """Calling the program compiler with its node store laid out on the scratch
 arrays, and reading compiled programs back."""
+from types import SimpleNamespace
+
 import fragments
 
 compile_programs = fragments._c_closure_379
@@ -39,3 +41,23 @@ def read_programs(code, code_base, consts, consts_base, ptr, ptr_base, n, start)
         out.append([(code[code_base + a], consts[consts_base + a]) for a in range(b, e)])
         b = e
     return out
+
+
+def compile_expression(s, at, xbase32, xbase64):
+    """Compiles the programs of the expression at `at` (write_expression's
+    positions on the operand stack) into the scratch stack: program pointer
+    from xi32[xbase32] (slot 0 set as the caller does), then the atoms and
+    the node store; operands from xf64[xbase64]. Returns the kernel's result
+    and the compiled parts' positions (codeptr, code, cconst)."""
+    lengths = [s.wi32[at["codeptr"] + j + 1] - s.wi32[at["codeptr"] + j] for j in range(at["nnz"])]
+    longest = max(lengths + [1])
+    x = SimpleNamespace(codeptr=xbase32, code=xbase32 + at["nnz"] + 2, cconst=xbase64)
+    room = at["ncodeatom"] + 2 * at["nnz"] + 1
+    store32, store64 = x.code + room, x.cconst + room
+    need32, need64 = node_store_slots(longest)
+    assert store32 + need32 <= len(s.xi32) and store64 + need64 <= len(s.xf64)
+    s.xi32[x.codeptr] = 0
+    result = run_compiler(at["nnz"], s.wi32, at["code"], s.wf64, at["cconst"], s.wi32, at["codeptr"],
+                          s.wf64, at["cof"], s.xi32, x.code, s.xf64, x.cconst, s.xi32, x.codeptr,
+                          s.xi32, s.xf64, store32, store64, longest)
+    return result, x

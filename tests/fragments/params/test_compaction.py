@@ -8,7 +8,7 @@ from types import SimpleNamespace
 import pytest
 
 import fragments as F
-from compiled import node_store_slots, run_compiler
+from compiled import compile_expression
 from programs import element_values, random_expression, read_expression, same_values, write_expression
 from stacks import FLOAT64_SENTINEL, INT32_SENTINEL, INT64_SENTINEL, work_stacks, written
 
@@ -139,24 +139,6 @@ def test_counters_continue_a_result():
     assert list(s.rf64[R.cof + 3:R.cof + 5]) == [0.0, 4.0]
 
 
-def compile_on_stacks(s, at, xbase32, xbase64):
-    """Compiles the expression's programs from the operand stack into the
-    scratch stack, program pointer first, then the atoms and the node store.
-    Returns the kernel's result and the compiled parts' positions."""
-    lengths = [s.wi32[at["codeptr"] + j + 1] - s.wi32[at["codeptr"] + j] for j in range(at["nnz"])]
-    longest = max(lengths + [1])
-    x = SimpleNamespace(codeptr=xbase32, code=xbase32 + at["nnz"] + 2, cconst=xbase64)
-    room = at["ncodeatom"] + 2 * at["nnz"] + 1
-    store32, store64 = x.code + room, x.cconst + room
-    need32, need64 = node_store_slots(longest)
-    assert store32 + need32 <= len(s.xi32) and store64 + need64 <= len(s.xf64)
-    s.xi32[x.codeptr] = 0
-    result = run_compiler(at["nnz"], s.wi32, at["code"], s.wf64, at["cconst"], s.wi32, at["codeptr"],
-                          s.wf64, at["cof"], s.xi32, x.code, s.xf64, x.cconst, s.xi32, x.codeptr,
-                          s.xi32, s.xf64, store32, store64, longest)
-    return result, x
-
-
 def test_sizing_equals_fill_on_random_compiled_input():
     rng = random.Random(385)
     r = SimpleNamespace(ptr=1, codeptr=20, code=60, sp=1, nidxs=20, cof=1, cconst=60)
@@ -167,7 +149,7 @@ def test_sizing_equals_fill_on_random_compiled_input():
         at = write_expression(s.wi32, s.wi64, s.wf64, expression, sparse=sparse, programs=True)
         params = [rng.uniform(-2, 2) for _ in range(3)]
         before = element_values(expression, params)
-        (_, error, _, _), x = compile_on_stacks(s, at, 1, 1)
+        (_, error, _, _), x = compile_expression(s, at, 1, 1)
         assert error == -1
         counts = run_passes(s, at, sparse, rhassp, x=x, r=r)
         assert counts[1] <= at["nelem"] and counts[2] <= at["nnz"]
