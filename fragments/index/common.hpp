@@ -96,13 +96,14 @@ constexpr int64_t axis_coordinate(int64_t lin, int64_t stride, int64_t extent) {
 //
 //   plain form (K+1 slots):   count_keys(ptr, n, 1, key)
 //                             running_sum(ptr, 0, K)        -> bucket starts
-//                             scatter: place(take_slot(ptr[key]), item)
+//                             scatter_keys(ptr, n, 0, key, place)
 //                                                           -> bucket ends
 //                             shift_back(ptr, K), then ptr[0] = 0 by the
 //                             caller where the starts are needed again
 //   shifted form (K+2 slots): count_keys(ptr, n, 2, key)
 //                             running_sum(ptr, 1, K)
-//                             scatter through ptr[key + 1]  -> slots 0 .. K
+//                             scatter_keys(ptr, n, 1, key, place)
+//                                                           -> slots 0 .. K
 //                             are the compressed pointers of the result
 //
 // Pointer slots are int64 or int32; 32-bit pointers wrap.
@@ -132,6 +133,13 @@ T take_slot(T& slot) {
     const T position = slot;
     slot = wrapping_add(slot, T{1});
     return position;
+}
+
+// The scatter in input order: place(position, k) for k = 0 .. n-1, each
+// item taking the next position of its bucket's slot ptr[key(k) + offset].
+template <class T, class Key, class Place>
+void scatter_keys(strided<T> ptr, int64_t n, int64_t offset, Key key, Place place) {
+    for (int64_t k = 0; k < n; ++k) place(take_slot(ptr[key(k) + offset]), k);
 }
 
 // ptr[k] = ptr[k-1] for k = top down to 1, from the top so that no slot

@@ -15,7 +15,8 @@ void sum_row_counts(i64 ptrb, int nrows) { running_sum(ptrb, 0, nrows); }
 
 // Leaves the bucket ends; ptrb[nrows] keeps the total.
 void scatter_by_row_key(i64 idxs, i64 ii, int nnz, i64 ptrb, i64 subj) {
-    for (int64_t k = 0; k < nnz; ++k) subj[take_slot(ptrb[ii[k]])] = idxs[k];
+    scatter_keys(ptrb, nnz, 0, [&](int64_t k) { return ii[k]; },
+                 [&](int64_t to, int64_t k) { subj[to] = idxs[k]; });
 }
 
 // Bucket ends back to bucket starts, except slot 0.

@@ -30,8 +30,8 @@ void sum_shifted_column_counts(i64 cptrb, int ncols) { running_sum(cptrb, 1, nco
 // cols lists the entry numbers by column, input order within a column.
 // The count is the low 32 bits of nnz.
 void column_pass(i32 cols, i64 cptrb, int64_t nnz, i32 subj) {
-    const int32_t n = static_cast<int32_t>(nnz);
-    for (int32_t k = 0; k < n; ++k) cols[take_slot(cptrb[int64_t{subj[k]} + 1])] = k;
+    scatter_keys(cptrb, static_cast<int32_t>(nnz), 1, [&](int64_t k) { return subj[k]; },
+                 [&](int64_t to, int64_t k) { cols[to] = static_cast<int32_t>(k); });
 }
 
 // rows lists the entry numbers in (row, column) order, walking the columns

@@ -14,8 +14,9 @@ void count_by_bucket(i32 ptr, i64 keys, int64_t n, int64_t m) {
 }
 
 // perm lists the key numbers by bucket, in input order within a bucket.
-void scatter_by_bucket(i32 ptr, i32 perm, i64 keys, int32_t n, int64_t m) {
-    for (int32_t q = 0; q < n; ++q) perm[take_slot(ptr[keys[q] % m])] = q;
+void scatter_by_bucket(i32 ptr, i32 perm, i64 keys, int64_t n, int64_t m) {
+    scatter_keys(ptr, n, 0, [&](int64_t q) { return keys[q] % m; },
+                 [&](int64_t to, int64_t q) { perm[to] = static_cast<int32_t>(q); });
 }
 
 // The n + 1 pointer slots from xptr, zeroed (nothing for n < 0).
