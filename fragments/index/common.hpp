@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "../frame/fragments.hpp"
 
@@ -24,17 +25,22 @@ constexpr int64_t wrapping_add(int64_t a, int64_t b) { return wrap_add64(a, b); 
 constexpr int32_t wrapping_mul(int32_t a, int32_t b) { return wrap_mul32(a, b); }
 constexpr int64_t wrapping_mul(int64_t a, int64_t b) { return wrap_mul64(a, b); }
 
+// The routines below take the shape (and strides) as anything indexable by
+// position: an int32 view, a scratch table, or a plain array.
+
 // ---- sizes -----------------------------------------------------------------
 
 // seed * shape[first] * ... * shape[end-1], entries sign-extended, in
 // 64 bits. An empty range (first >= end) gives the seed.
-inline int64_t size_product64(int64_t seed, i32 shape, int64_t first, int64_t end) {
+template <class Shape>
+constexpr int64_t size_product64(int64_t seed, const Shape& shape, int64_t first, int64_t end) {
     for (int64_t k = first; k < end; ++k) seed = wrap_mul64(seed, shape[k]);
     return seed;
 }
 
 // The same in 32 bits, wrapping: the sizes of items whose size fits int32.
-inline int32_t size_product32(int32_t seed, i32 shape, int64_t first, int64_t end) {
+template <class Shape>
+constexpr int32_t size_product32(int32_t seed, const Shape& shape, int64_t first, int64_t end) {
     for (int64_t k = first; k < end; ++k) seed = wrap_mul32(seed, shape[k]);
     return seed;
 }
@@ -42,11 +48,12 @@ inline int32_t size_product32(int32_t seed, i32 shape, int64_t first, int64_t en
 // ---- strides ---------------------------------------------------------------
 
 // Row-major strides over nd axes from the last stride that the caller set:
-// stride[k-1] = shape[k] * stride[k] for k = nd-1 down to 1. A last stride
-// u other than 1 scales every stride by u. Writes nothing for nd <= 1, and
-// shape[0] is never read.
-template <class T>
-void row_major_strides(strided<T> stride, i32 shape, int64_t nd) {
+// stride[k-1] = shape[k] * stride[k] for k = nd-1 down to 1, in the width
+// of the stride entries. A last stride u other than 1 scales every stride
+// by u. Writes nothing for nd <= 1, and shape[0] is never read.
+template <class Strides, class Shape>
+constexpr void row_major_strides(Strides&& stride, const Shape& shape, int64_t nd) {
+    using T = std::remove_cvref_t<decltype(stride[0])>;
     for (int64_t k = nd - 1; k >= 1; --k) stride[k - 1] = wrapping_mul(static_cast<T>(shape[k]), stride[k]);
 }
 
@@ -56,8 +63,8 @@ void row_major_strides(strided<T> stride, i32 shape, int64_t nd) {
 // first .. end-1, in 64 bits. Starting at axis 0 with e = 0 gives the
 // linear index (shape[0] then multiplies 0); starting at axis 1 with e the
 // Horner value of the outer axes continues it.
-template <class Coord>
-int64_t horner(int64_t e, i32 shape, int64_t first, int64_t end, Coord coord) {
+template <class Shape, class Coord>
+constexpr int64_t horner(int64_t e, const Shape& shape, int64_t first, int64_t end, Coord coord) {
     for (int64_t k = first; k < end; ++k) e = wrap_add64(wrap_mul64(e, shape[k]), coord(k));
     return e;
 }
@@ -65,7 +72,7 @@ int64_t horner(int64_t e, i32 shape, int64_t first, int64_t end, Coord coord) {
 // Dot form: seed + sum of coord(k) * stride(k) over k < nd, in 64 bits. The
 // strides may be those of any view (permuted, stepped, offset).
 template <class Coord, class Stride>
-int64_t dot_offset(int64_t seed, int64_t nd, Coord coord, Stride stride) {
+constexpr int64_t dot_offset(int64_t seed, int64_t nd, Coord coord, Stride stride) {
     for (int64_t k = 0; k < nd; ++k) seed = wrap_add64(seed, wrap_mul64(coord(k), stride(k)));
     return seed;
 }
@@ -74,8 +81,8 @@ int64_t dot_offset(int64_t seed, int64_t nd, Coord coord, Stride stride) {
 // with c = lin mod shape[k], lin = lin div shape[k]; then put(0, lin), the
 // quotient left, not reduced by shape[0], so an index at or past the size
 // shows as a first coordinate at or past shape[0]. Nothing for nd <= 0.
-template <class Put>
-void unravel(int64_t lin, i32 shape, int64_t nd, Put put) {
+template <class Shape, class Put>
+constexpr void unravel(int64_t lin, const Shape& shape, int64_t nd, Put put) {
     if (nd <= 0) return;
     for (int64_t k = nd - 1; k >= 1; --k) {
         const int64_t extent = shape[k];
