@@ -6,7 +6,6 @@ built."""
 import math
 import random
 from array import array
-from types import SimpleNamespace
 
 import fragments as F
 from compiled import compile_expression

@@ -10,7 +10,7 @@ import pytest
 import fragments as F
 from compiled import compile_expression
 from programs import element_values, random_expression, read_expression, same_values, write_expression
-from stacks import FLOAT64_SENTINEL, INT32_SENTINEL, INT64_SENTINEL, work_stacks, written
+from stacks import INT32_SENTINEL, INT64_SENTINEL, work_stacks, written
 
 size_compaction = F._c_closure_385
 compact = F._c_closure_389

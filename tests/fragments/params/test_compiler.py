@@ -9,7 +9,7 @@ import pytest
 
 from compiled import node_store_slots, read_programs, run_compiler
 from programs import run_program
-from stacks import FLOAT64_SENTINEL, INT32_SENTINEL, f64, float64_stack, i32, int32_stack
+from stacks import FLOAT64_SENTINEL, INT32_SENTINEL, f64, float64_stack, int32_stack
 
 NAN, INF = math.nan, math.inf
 JUNK = 55.0  # operand of atoms whose operand means nothing

@@ -5,13 +5,11 @@ import random
 import subprocess
 import sys
 import textwrap
-from array import array
 
 import pytest
 
-import fragments as F
-from program_store import (ProgramStore, allocate_rows, fill_rows, release_leading, release_listed,
-                           row_code_length, size_store)
+from program_store import (ProgramStore, allocate_rows, release_leading, release_listed, row_code_length,
+                           size_store)
 from programs import random_program, write_expression
 from stacks import INT32_SENTINEL, i32, int32_stack, work_stacks
 
