@@ -3,15 +3,17 @@
 // expression R on the result stack.
 //
 // Each R entry is one E entry met by one stored entry of P: the native
-// index of the E entry, fixed term 0.0 and the program
-// (2 c) [Q (3)] (1 p) (5), worth (c + Q) times parameter p. Entries are
-// neither merged nor dropped.
+// index of the E entry, fixed term 0.0 (which some fills leave to the
+// caller) and the program (2 c) [Q (3)] (1 p) (5), worth (c + Q) times
+// parameter p, Q being the E entry's program when E carries programs.
+// Entries are neither merged nor dropped.
 //
 // A product's walk over its operands is a template over a visitor:
 //
 //   pair(s, q)     every entry of E's element s, times the parameter that
 //                  P holds at index q of its parameter indices
-//   close(linear)  closes an element of a sparse R at its linear index
+//   close(linear)  closes an element of R: its pattern entry and the end
+//                  of its entries in the row pointer
 //
 // The fill pass walks with a `param_writer`, its sizing pass with a
 // `param_counter`, so the two cannot disagree about what is written. The
@@ -91,17 +93,25 @@ inline param_keys param_keys_at(i64 xi64, int xsp, int pncols, bool bound32 = fa
     return {xi64.from(xsp), pncols, bound32};
 }
 
-// Calls group(row, g0, g1) for the row groups of P from position `from` up
-// to `end`; returns the position after the last one (`from` when there is
-// none).
-template <class Group>
-int64_t for_each_row_group(const param_keys& p, int64_t from, int64_t end, Group group) {
+// Calls group(label(g0), g0, g1) for the consecutive groups of positions
+// from `from` up to `end`, each ending where group_end(g0) says; returns
+// the position after the last one (`from` when there is none).
+template <class End, class Label, class Group>
+int64_t for_each_group(int64_t from, int64_t end, End group_end, Label label, Group group) {
     while (from < end) {
-        const int64_t g1 = p.row_group_end(from, end);
-        group(p.row(from), from, g1);
-        from = g1;
+        const int64_t next = group_end(from);
+        group(label(from), from, next);
+        from = next;
     }
     return from;
+}
+
+// Calls group(row, g0, g1) for the row groups of P from position `from` up
+// to `end`; returns the position after the last one.
+template <class Group>
+int64_t for_each_row_group(const param_keys& p, int64_t from, int64_t end, Group group) {
+    return for_each_group(
+        from, end, [&](int64_t q) { return p.row_group_end(q, end); }, [&](int64_t q) { return p.row(q); }, group);
 }
 
 // A column order: entry numbers by increasing column key % ncols, input
@@ -129,11 +139,9 @@ struct column_order {
 // up to `end`, in order.
 template <class Group>
 void for_each_column_group(const column_order& order, int64_t from, int64_t end, Group group) {
-    while (from < end) {
-        const int64_t u1 = order.column_group_end(from, end);
-        group(order.column(from), from, u1);
-        from = u1;
-    }
+    for_each_group(
+        from, end, [&](int64_t u) { return order.column_group_end(u, end); },
+        [&](int64_t u) { return order.column(u); }, group);
 }
 
 // Merge-join of two runs sorted by a shared index: the side with the
