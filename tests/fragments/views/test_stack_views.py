@@ -249,11 +249,13 @@ def test_shift_of_one_run():
     assert list(rsp) == [1, 2 - 2**33, 3 - 2**33, 4]
 
 
-def test_remap_of_all_runs_skips_empty_operands():
+@pytest.mark.parametrize("empty", [0, -1])
+def test_remap_of_all_runs_skips_empty_operands(empty):
     rsp = int64_stack(6)
     rsp[1:5] = i64([3, 0, 0, 1])
-    # Operands (2, 2), (2, 0) and (2, 1) along axis 1 of (2, 3): numnz 2, 0, 2.
-    end = remap_all(3, 1, 1, 3, i32([2, 0, 2]), i32([0, 2, 2]), rsp, i32([2, 0, 1]))
+    # Operands (2, 2), (2, 0) and (2, 1) along axis 1 of (2, 3); the middle
+    # one stores nothing.
+    end = remap_all(3, 1, 1, 3, i32([2, empty, 2]), i32([0, 2, 2]), rsp, i32([2, 0, 1]))
     assert end == 5
     assert list(rsp) == [INT64_SENTINEL, 4, 0, 2, 5, INT64_SENTINEL]
 
