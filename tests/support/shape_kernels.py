@@ -56,12 +56,16 @@ def fresh(value):
     return value
 
 
+def invoke(number, row, values):
+    """Calls _c_closure_<number> with the row's arguments taken from `values` as they are."""
+    return getattr(fragments, f"_c_closure_{number}")(*[values.get(key) for _, key in row.arguments])
+
+
 def call(number, row, case):
-    """Calls _c_closure_<number> with the row's arguments taken from `case`.
-    Returns the result and the arguments passed, by case key."""
+    """Calls _c_closure_<number> with the row's arguments taken from `case`,
+    each buffer new. Returns the result and the arguments passed, by case key."""
     passed = {key: fresh(case.get(key)) for _, key in row.arguments}
-    result = getattr(fragments, f"_c_closure_{number}")(*[passed[key] for _, key in row.arguments])
-    return result, passed
+    return invoke(number, row, passed), passed
 
 
 def check_cases(number, row, cases, reference):
