@@ -88,6 +88,26 @@ def sentinel_buffer(n):
     return array("i", [S] * n)
 
 
+def placed(at, values, n=6):
+    """A sentinel-filled buffer of n slots expected to hold `values` from `at` on."""
+    return [S] * at + values + [S] * (n - at - len(values))
+
+
+def edits_by_name(edits):
+    """pytest parameters (number, row, cases) for a list of (row, cases)."""
+    return [pytest.param(number, row, cases, id=f"_c_closure_{number}") for row, cases in edits for number in row.numbers]
+
+
+def check_edits(number, row, cases, target):
+    """Each case is (arguments, expected content of buffer `target`); the
+    target starts as a sentinel-filled buffer of 6 slots unless the arguments
+    give it. The kernel returns None."""
+    for arguments, expected in cases:
+        result, passed = call(number, row, {target: sentinel_buffer(6), **arguments})
+        assert result is None
+        assert np.asarray(passed[target]).tolist() == expected, arguments
+
+
 # ---- size references --------------------------------------------------------
 #
 # Exact products; the int32 rows compare against their 32-bit wrap.

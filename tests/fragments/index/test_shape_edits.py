@@ -4,12 +4,7 @@ sentinel, so every slot a kernel must not write shows."""
 import numpy as np
 import pytest
 
-from shape_kernels import S, Row, by_name, call, check_refusals, fresh, invoke, sentinel_buffer
-
-
-def placed(at, values, n=6):
-    """A sentinel-filled buffer of n slots expected to hold `values` from `at` on."""
-    return [S] * at + values + [S] * (n - at - len(values))
+from shape_kernels import S, Row, check_edits, check_refusals, edits_by_name, fresh, invoke, placed, sentinel_buffer
 
 
 def table_row(values, row=1, rows=3):
@@ -78,16 +73,12 @@ for cut in CUTS:
         ({"axis": 5, "nd": 2, "shape": None}, [S] * 6),
     ]))
 
-EDIT_CASES = [pytest.param(number, row, cases, id=f"_c_closure_{number}")
-              for row, cases in EDITS for number in row.numbers]
+EDIT_CASES = edits_by_name(EDITS)
 
 
 @pytest.mark.parametrize("number,row,cases", EDIT_CASES)
 def test_edit(number, row, cases):
-    for arguments, expected in cases:
-        result, passed = call(number, row, {"out": sentinel_buffer(6), **arguments})
-        assert result is None
-        assert np.asarray(passed["out"]).tolist() == expected, arguments
+    check_edits(number, row, cases, "out")
 
 
 def test_shape_without_one_or_two_axes():

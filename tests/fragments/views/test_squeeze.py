@@ -4,7 +4,7 @@ start filled with the sentinel."""
 import pytest
 
 from shape_kernels import (CASES, S, Row, after_axis, after_axis_to_end, as_int32, by_name, call, check_cases,
-                           check_refusals, prefix, sentinel_buffer)
+                           check_edits, check_refusals, edits_by_name, placed, prefix, sentinel_buffer)
 
 SIZE_ROWS = [
     Row((210, 160, 156, 147, 93, 56), "seed nd shape", reference=prefix),
@@ -58,46 +58,35 @@ def test_squeeze(nd, shape, kept):
     assert call(204, COUNT, {"nd": nd, "seed": 2, "shape": shape})[0] == 2 + len(kept)
 
 
-def moved(at, values, n=6):
-    return [S] * at + values + [S] * (n - at - len(values))
-
-
 SHAPE = [2, 3, 4]
 EDITS = [
     (Row((212, 153, 149), "n rshape shape"), [
-        ({"n": 2, "shape": SHAPE}, moved(0, [2, 3])),
-        ({"n": 0, "shape": None}, moved(0, [])),
+        ({"n": 2, "shape": SHAPE}, placed(0, [2, 3])),
+        ({"n": 0, "shape": None}, placed(0, [])),
     ]),
     (Row(154, "axis nd rshape shape"), [
-        ({"axis": 0, "nd": 3, "shape": [2, 3, 4, 5]}, moved(1, [3, 4])),
-        ({"axis": 1, "nd": 4, "shape": [2, 3, 4, 5]}, moved(2, [4, 5])),
-        ({"axis": 2, "nd": 3, "shape": [2, 3, 4, 5]}, moved(0, [])),
+        ({"axis": 0, "nd": 3, "shape": [2, 3, 4, 5]}, placed(1, [3, 4])),
+        ({"axis": 1, "nd": 4, "shape": [2, 3, 4, 5]}, placed(2, [4, 5])),
+        ({"axis": 2, "nd": 3, "shape": [2, 3, 4, 5]}, placed(0, [])),
     ]),
     # Axis cut: rshape[axis ..] = the entries after axis; rshape[0 .. axis) left alone.
     (Row(155, "axis rshape shape"), [
-        ({"axis": 1, "shape": SHAPE}, moved(1, [4])),
-        ({"axis": 0, "shape": SHAPE}, moved(0, [3, 4])),
-        ({"axis": 2, "shape": SHAPE}, moved(0, [])),
-        ({"axis": 0, "shape": None}, moved(0, [])),
+        ({"axis": 1, "shape": SHAPE}, placed(1, [4])),
+        ({"axis": 0, "shape": SHAPE}, placed(0, [3, 4])),
+        ({"axis": 2, "shape": SHAPE}, placed(0, [])),
+        ({"axis": 0, "shape": None}, placed(0, [])),
     ]),
     # Axis insertion: rshape[axis + 2 ..] = the entries after axis; rshape[0 .. axis + 1] left alone.
     (Row(150, "axis rshape shape"), [
-        ({"axis": 0, "shape": SHAPE}, moved(2, [3, 4])),
-        ({"axis": 1, "shape": SHAPE}, moved(3, [4])),
-        ({"axis": 2, "shape": SHAPE}, moved(0, [])),
-        ({"axis": 1, "shape": None}, moved(0, [])),
+        ({"axis": 0, "shape": SHAPE}, placed(2, [3, 4])),
+        ({"axis": 1, "shape": SHAPE}, placed(3, [4])),
+        ({"axis": 2, "shape": SHAPE}, placed(0, [])),
+        ({"axis": 1, "shape": None}, placed(0, [])),
     ]),
 ]
-EDIT_CASES = [pytest.param(number, row, cases, id=f"_c_closure_{number}")
-              for row, cases in EDITS for number in row.numbers]
-
-
-@pytest.mark.parametrize("number,row,cases", EDIT_CASES)
+@pytest.mark.parametrize("number,row,cases", edits_by_name(EDITS))
 def test_shape_edit(number, row, cases):
-    for arguments, expected in cases:
-        result, passed = call(number, row, {"rshape": sentinel_buffer(6), **arguments})
-        assert result is None
-        assert list(passed["rshape"]) == expected, arguments
+    check_edits(number, row, cases, "rshape")
 
 
 ALL_ROWS = SIZE_ROWS + [LARGEST, COUNT, SQUEEZE] + [row for row, _ in EDITS]
