@@ -1,26 +1,11 @@
 #include "amatrix_input.hpp"
 
-#include <algorithm>
-
 namespace zarqo {
 
-line gather_line(const line_names& names, int64_t n, const int32_t* sub, const double* val, int32_t end,
+line gather_line(const list_names& names, int64_t n, const int32_t* sub, const double* val, int32_t end,
                  truncation& trunc) {
-    require_count(names.count, n);
-    require_array(names.sub, sub, n);
-    require_array(names.val, val, n);
-    line given;
-    given.reserve(n);
-    for (int64_t k = 0; k < n; ++k) {
-        require_index(names.sub, sub[k], end);
-        given.push_back({sub[k], val[k]});
-    }
-    std::stable_sort(given.begin(), given.end(), [](const entry& x, const entry& y) { return x.index < y.index; });
-    for (std::size_t k = 1; k < given.size(); ++k)
-        if (given[k].index == given[k - 1].index)
-            fail(ZRQ_RES_ERR_INCONSISTENT, "Index %d stands twice in %s.", given[k].index, names.sub);
     line kept;
-    for (const entry& e : given)
+    for (const entry& e : distinct_entries<entry>(names, n, sub, val, end))
         if (trunc.keeps(e.value)) kept.push_back(e);
     return kept;
 }

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "model.hpp"
 
@@ -107,6 +108,10 @@ void require_index(const char* name, int64_t value, int64_t end);  // 0 <= value
 void require_range(int64_t first, int64_t last, int64_t end);       // 0 <= first <= last <= end
 void require_count(const char* name, int64_t n);                    // n >= 0
 void require_array(const char* name, const void* p, int64_t n);     // p given when n > 0
+void require_space(int64_t room, int64_t needed);                    // room >= needed
+void require_capacity(const char* name, int64_t capacity, int64_t held);  // held <= capacity
+// The items a removal names, as marks over all `end` items; none twice.
+std::vector<bool> marked_subset(int32_t num, const int32_t* subset, int32_t end);
 template <class T>
 void put(T* out, T value) {
     if (out) *out = value;

@@ -11,6 +11,11 @@
 #include <vector>
 
 #include "matrix.hpp"
+// Affine expressions, domains and PSD data.
+#include "afe_store.hpp"
+#include "barvar_store.hpp"
+#include "domain_store.hpp"
+#include "symmat_store.hpp"
 #include "zarqo.h"
 
 namespace zarqo {
@@ -44,6 +49,13 @@ struct task_data {
     double cfix = 0.0;
     std::vector<bound> con_bounds;
     std::vector<bound> var_bounds;
+
+    // Affine expressions, domains, PSD variables and the symmetric matrices
+    // that PSD coefficients name.
+    afe_store afes;
+    domain_store domains;
+    barvar_store barvars;
+    symmat_store symmats;
 
     // Capacities never fall below what is held.
     void fit_capacities() {
