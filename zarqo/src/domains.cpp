@@ -90,8 +90,8 @@ int append_power_domain(ZRQtask_t task, const char* name, int32_t type, int64_t 
 }
 
 template <class Body>
-int with_domain(ZRQtask_t task, const char* name, int64_t domidx, Body&& body) {
-    return task_call(task, name, {{"domidx", domidx}}, [&](zarqo::task& t) {
+int with_domain(ZRQtask_t task, const char* name, logged_args args, int64_t domidx, Body&& body) {
+    return task_call(task, name, args, [&](zarqo::task& t) {
         require_index("domidx", domidx, t.data.domains.count());
         body(t.data.domains.domains[domidx]);
     });
@@ -177,26 +177,30 @@ int ZRQ_getnumdomain(ZRQtask_t task, int64_t* numdomain) {
 }
 
 int ZRQ_getdomaintype(ZRQtask_t task, int64_t domidx, int32_t* domtype) {
-    return with_domain(task, "ZRQ_getdomaintype", domidx, [&](const domain& d) { put(domtype, d.type); });
+    return with_domain(task, "ZRQ_getdomaintype", {{"domidx", domidx}, {"domtype", domtype}}, domidx,
+                       [&](const domain& d) { put(domtype, d.type); });
 }
 
 int ZRQ_getdomainn(ZRQtask_t task, int64_t domidx, int64_t* n) {
-    return with_domain(task, "ZRQ_getdomainn", domidx, [&](const domain& d) { put(n, d.n); });
+    return with_domain(task, "ZRQ_getdomainn", {{"domidx", domidx}, {"n", n}}, domidx,
+                       [&](const domain& d) { put(n, d.n); });
 }
 
 int ZRQ_getpowerdomaininfo(ZRQtask_t task, int64_t domidx, int64_t* n, int64_t* nalpha) {
-    return with_domain(task, "ZRQ_getpowerdomaininfo", domidx, [&](const domain& d) {
-        require_power_cone(d, domidx);
-        put(n, d.n);
-        put(nalpha, static_cast<int64_t>(d.alpha.size()));
-    });
+    return with_domain(task, "ZRQ_getpowerdomaininfo", {{"domidx", domidx}, {"n", n}, {"nalpha", nalpha}}, domidx,
+                       [&](const domain& d) {
+                           require_power_cone(d, domidx);
+                           put(n, d.n);
+                           put(nalpha, static_cast<int64_t>(d.alpha.size()));
+                       });
 }
 
 int ZRQ_getpowerdomainalpha(ZRQtask_t task, int64_t domidx, double* alpha) {
-    return with_domain(task, "ZRQ_getpowerdomainalpha", domidx, [&](const domain& d) {
-        require_power_cone(d, domidx);
-        if (alpha) std::copy(d.alpha.begin(), d.alpha.end(), alpha);
-    });
+    return with_domain(task, "ZRQ_getpowerdomainalpha", {{"domidx", domidx}, {"alpha", alpha}}, domidx,
+                       [&](const domain& d) {
+                           require_power_cone(d, domidx);
+                           if (alpha) std::copy(d.alpha.begin(), d.alpha.end(), alpha);
+                       });
 }
 
 }  // extern "C"
