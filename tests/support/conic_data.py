@@ -6,22 +6,6 @@ import numpy as np
 VARIANTS = ("memoryview", "bytearray")
 
 
-def mv(values, dtype):
-    return memoryview(np.array(values, dtype=dtype))
-
-
-def i32(*values):
-    return mv(values, np.int32)
-
-
-def i64(*values):
-    return mv(values, np.int64)
-
-
-def f64(*values):
-    return mv(values, np.float64)
-
-
 def outputs(variant, sizes_and_types):
     """Fresh outputs: zeroed memoryviews of the given sizes, or empty bytearrays."""
     if variant == "memoryview":

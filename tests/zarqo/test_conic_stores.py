@@ -67,3 +67,13 @@ def test_a_refused_read_writes_nothing(task):
     assert lib.ZRQ_getafegslice(task, ctypes.c_int64(0), ctypes.c_int64(3), ptr(g, F64)) == RES["ERR_INDEX"]
     assert (numentry.value, numtermtot.value, dim.value, nz.value, mattype.value) == (-9,) * 5
     assert (g == 99997.0).all()
+
+
+def test_a_negative_triplet_count_is_refused_by_the_library_too(task):
+    dims, nz = np.array([1, 1], np.int32), np.array([5, -5], np.int64)
+    idx = np.full(2, 99998, np.int64)
+    assert lib.ZRQ_appendsparsesymmatlist(task, ctypes.c_int32(2), ptr(dims, I32), ptr(nz, I64), None, None, None,
+                                          ptr(idx, I64)) == RES["ERR_SIZE"]
+    count = ctypes.c_int64()
+    assert lib.ZRQ_getnumsymmat(task, ctypes.byref(count)) == 0 and count.value == 1
+    assert (idx == 99998).all()

@@ -2,14 +2,13 @@
 barF put by each writer and read back by each reader equal the reference
 they came from; the replacement and emptying rules, renumbering after
 removal, clones, and refusals that leave the task unchanged."""
-import itertools
-
 import numpy as np
 import pytest
 
 import _zrq
-from conic_data import VARIANTS, barf_by_rows, blocks, f64, f_by_rows, f_by_triplets, g_by_entries, g_by_slice
-from conic_data import i32, i64, mv, snapshot
+from binding_checks import f64, i32, i64
+from conic_data import VARIANTS, barf_by_rows, blocks, f_by_rows, f_by_triplets, g_by_entries, g_by_slice
+from conic_data import snapshot
 from zarqo_hooks import RES
 
 NUMVAR, NUMAFE = 4, 5
@@ -124,7 +123,8 @@ F_RULES = [
     ("column replaces the column", lambda t: t.putafefcol_iOO_4(3, i64(1), f64(2.0)),
      with_changes(F, set={(1, 3): 2.0}, drop=[(0, 3), (4, 3)])),
     ("empty row", lambda t: t.emptyafefrow_L_2(0), with_changes(F, drop=[(0, 1), (0, 3)])),
-    ("empty rows", lambda t: t.emptyafefrowlist_O_2(i64(3, 0, 3)), with_changes(F, drop=[(0, 1), (0, 3), (3, 1), (3, 2)])),
+    ("empty rows", lambda t: t.emptyafefrowlist_O_2(i64(3, 0, 3)),
+     with_changes(F, drop=[(0, 1), (0, 3), (3, 1), (3, 2)])),
     ("empty column", lambda t: t.emptyafefcol_i_2(1), with_changes(F, drop=[(0, 1), (3, 1)])),
     ("empty columns", lambda t: t.emptyafefcollist_O_2(i32(3, 0)), with_changes(F, drop=[(0, 3), (4, 3), (2, 0)])),
     ("empty nothing", lambda t: t.emptyafefrowlist_O_2(None), F),

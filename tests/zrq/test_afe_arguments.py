@@ -6,7 +6,7 @@ import numpy as np
 import pytest
 
 import _zrq
-from conic_data import f64, i32, i64, mv
+from binding_checks import f64, i32, i64, library_args, refused
 from zarqo_hooks import RES
 
 
@@ -55,7 +55,8 @@ REFUSALS = [
     ("putafefrow_LOO_4", (0, i32(0), f64(1, 2)), "Mismatching lengths of arguments varidx,val"),
     ("putafefrowlist_OOOOO_6", (i64(0), i32(0, 0), None, i32(0), None),
      "Mismatching lengths of arguments afeidx,numnzrow,ptrrow"),
-    ("putafefrowlist_OOOOO_6", (i64(0), None, i64(0), i32(0), f64(1, 2)), "Mismatching lengths of arguments varidx,val"),
+    ("putafefrowlist_OOOOO_6", (i64(0), None, i64(0), i32(0), f64(1, 2)),
+     "Mismatching lengths of arguments varidx,val"),
     ("putafefcol_iOO_4", (0, i64(0, 1, 2), f64(1, 2)), "Mismatching lengths of arguments afeidx,val"),
     ("putafebarfentry_LiOO_5", (0, 0, i64(0), f64(1, 2)), "Mismatching lengths of arguments termidx,termweight"),
     ("putafebarfentrylist_OOOOOO_7", (i64(0), i32(0), None, i64(0, 0), i64(0), f64(1, 2)),
@@ -120,11 +121,7 @@ REFUSALS = [
 
 @pytest.mark.parametrize("name,args,message", REFUSALS, ids=lambda x: x if isinstance(x, str) else "")
 def test_refusals_come_before_the_main_call(journal, task, name, args, message):
-    journal.reset()
-    with pytest.raises(TypeError) as info:
-        getattr(task, name)(*args)
-    assert str(info.value) == message
-    assert "ZRQ_" + name.split("_")[0] not in journal.names()
+    refused(journal, TypeError, message, getattr(task, name), *args)
 
 
 @pytest.mark.parametrize("name,args,expected", [
@@ -145,11 +142,8 @@ def test_refusals_come_before_the_main_call(journal, task, name, args, message):
     ("putafegslice_LLO_4", (0, 3, None), {"slice": None}),
 ])
 def test_none_and_the_counts_the_library_receives(journal, task, name, args, expected):
-    journal.reset()
-    getattr(task, name)(*args)
-    call = journal.calls()[-1]
-    assert call.name == "ZRQ_" + name.split("_")[0]
-    assert {k: call.args[k] for k in expected} == expected
+    received = library_args(journal, getattr(task, name), *args)
+    assert {k: received[k] for k in expected} == expected
 
 
 @pytest.mark.parametrize("name,args,expected", [

@@ -9,7 +9,8 @@ import pytest
 
 import _zrq
 import zarqo_hooks
-from conic_data import VARIANTS, domains, f64, i64, mv
+from binding_checks import f64, mv, refused
+from conic_data import VARIANTS, domains
 from zarqo_hooks import RES
 
 # The type codes as the header documents them.
@@ -142,11 +143,7 @@ def test_a_clone_copies_the_domains(three):
     ("getpowerdomainalpha_LO_2", (1, memoryview(np.zeros(2))), "Bytearray object for argument alpha"),
 ])
 def test_refusals_come_before_the_main_call(journal, three, name, args, message):
-    journal.reset()
-    with pytest.raises(TypeError) as info:
-        getattr(three, name)(*args)
-    assert str(info.value) == message
-    assert "ZRQ_" + name.split("_")[0] not in journal.names()
+    refused(journal, TypeError, message, getattr(three, name), *args)
 
 
 def test_the_exponents_reach_the_library_as_given(journal, task):

@@ -6,7 +6,8 @@ import numpy as np
 import pytest
 
 import _zrq
-from conic_data import VARIANTS, barvars, f64, i32, i64, mv, snapshot, symmat, symmats
+from binding_checks import f64, i32, i64, library_args, mv, refused
+from conic_data import VARIANTS, barvars, snapshot, symmat, symmats
 from zarqo_hooks import RES
 
 BIG = 2 ** 63 - 1
@@ -230,7 +231,8 @@ REFUSALS = [
      "Array is too short in argument subj"),
     ("appendsparsesymmatlist_OOOOOO_7", (None, i64(BIG, 1), None, None, f64(), None),
      "Array is too short in argument valij"),
-    ("getsparsesymmat_LOOO_5", (0, memoryview(np.zeros(3, np.int32)), None, None), "Array is too short in argument subi"),
+    ("getsparsesymmat_LOOO_5", (0, memoryview(np.zeros(3, np.int32)), None, None),
+     "Array is too short in argument subi"),
     ("getsparsesymmat_LOOO_5", (0, None, None, memoryview(np.zeros(2))), "Array is too short in argument valij"),
     ("getsparsesymmat_LOOO_5", (0, None, i64(0, 0), None), "Expected a continuous memoryview object for argument subj"),
     ("getsparsesymmat_LOOO_2", (0, bytearray(), None, bytearray()), "Bytearray object for argument subj"),
@@ -241,11 +243,7 @@ REFUSALS = [
 @pytest.mark.parametrize("name,args,message", REFUSALS, ids=lambda x: x if isinstance(x, str) else "")
 def test_refusals_come_before_the_main_call(journal, task, name, args, message):
     put_list_views(task, MATRICES[2:])
-    journal.reset()
-    with pytest.raises(TypeError) as info:
-        getattr(task, name)(*args)
-    assert str(info.value) == message
-    assert "ZRQ_" + name.split("_")[0] not in journal.names()
+    refused(journal, TypeError, message, getattr(task, name), *args)
 
 
 def test_a_negative_count_leaves_idx_untouched(journal, task):
@@ -271,11 +269,8 @@ def test_a_negative_count_leaves_idx_untouched(journal, task):
     ("removebarvars_O_2", (None,), {"num": 0, "subset": None}),
 ])
 def test_the_counts_and_pointers_the_library_receives(journal, task, name, args, expected):
-    journal.reset()
-    getattr(task, name)(*args)
-    call = journal.calls()[-1]
-    assert call.name == "ZRQ_" + name.split("_")[0]
-    assert {k: call.args[k] for k in expected} == expected
+    received = library_args(journal, getattr(task, name), *args)
+    assert {k: received[k] for k in expected} == expected
 
 
 @pytest.mark.parametrize("variant", ["getsparsesymmat_LOOO_5", "getsparsesymmat_LOOO_2"])

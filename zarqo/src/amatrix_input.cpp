@@ -16,7 +16,7 @@ line gather_range(int64_t k, const int64_t* ptrb, const int64_t* ptre, const int
     if (b < 0) fail(ZRQ_RES_ERR_INDEX, "ptrb[%lld] is negative.", static_cast<long long>(k));
     if (e < b) fail(ZRQ_RES_ERR_INCONSISTENT, "ptre[%lld] lies before ptrb[%lld].", static_cast<long long>(k),
                     static_cast<long long>(k));
-    return gather_line({"ptre - ptrb", "asub", "aval"}, e - b, asub ? asub + b : nullptr, aval ? aval + b : nullptr, end, trunc);
+    return gather_line({"ptre - ptrb", "asub", "aval"}, e - b, at(asub, b), at(aval, b), end, trunc);
 }
 
 void warn_dropped(const task& t, const truncation& trunc) {

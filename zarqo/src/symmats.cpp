@@ -75,7 +75,8 @@ int ZRQ_appendsparsesymmatlist(ZRQtask_t task, int32_t num, const int32_t* dims,
                              require_symmat(dims[k], nz[k], at(subi, offset), at(subj, offset), at(valij, offset));
                          store.reserve(num, total);
                          for (int64_t k = 0, offset = 0; k < num; offset += nz[k++]) {
-                             const int64_t stored = store.append(dims[k], nz[k], at(subi, offset), at(subj, offset), at(valij, offset));
+                             const int64_t stored =
+                                 store.append(dims[k], nz[k], at(subi, offset), at(subj, offset), at(valij, offset));
                              if (idx) idx[k] = stored;
                          }
                      });
