@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "../frame/fragments.hpp"
+#include "../index/common.hpp"
 
 namespace fragments {
 
@@ -48,7 +49,7 @@ struct block_view {
         return b;
     }
 
-    int64_t coordinate(int64_t v, int slot) const { return v / stride[slot] % dim[slot]; }
+    int64_t coordinate(int64_t v, int slot) const { return axis_coordinate(v, stride[slot], dim[slot]); }
 
     bool on_diagonal(int64_t v) const {
         return coordinate(v, block_slot::first_axis) == coordinate(v, block_slot::second_axis);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "../frame/fragments.hpp"
+#include "../index/common.hpp"
 
 namespace fragments {
 
@@ -27,14 +28,11 @@ inline void prefix_sum(i32 table, int64_t n) {
 // is simply an empty range; first = -1 gives the leading axes.
 template <class Acc>
 Acc range_product(Acc acc, i32 shape, int64_t first, int64_t last) {
-    for (int64_t j = first + 1; j < last; ++j) {
-        if constexpr (sizeof(Acc) == 4) {
-            acc = wrap_mul32(acc, shape[j]);
-        } else {
-            acc = wrap_mul64(acc, shape[j]);
-        }
+    if constexpr (sizeof(Acc) == 4) {
+        return size_product32(acc, shape, first + 1, last);
+    } else {
+        return size_product64(acc, shape, first + 1, last);
     }
-    return acc;
 }
 
 // The largest of `start` and the first n values (signed).

@@ -56,6 +56,12 @@ inline result_parts result_at(i32 ri32, i64 ri64, f64 rf64, int rcconst, int rco
             rf64.from(rcof), ri32.from(rcodeptr), atoms{ri32.from(rcode), rf64.from(rcconst)}};
 }
 
+// The columns of an operand table that locate each operand's parts on the
+// operand stack, with its atom count: entry k describes operand k.
+struct operand_columns {
+    i32 cconst, code, codeptr, cof_base, ncodeatom, nidxs_base, ptr_base;
+};
+
 // How an entry copied unchanged carries its program into the result.
 enum class program_copy : uint8_t {
     none,         // the result carries no programs: no atom, no program pointer

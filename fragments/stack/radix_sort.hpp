@@ -15,19 +15,18 @@
 
 namespace fragments {
 
-// One stable counting-sort pass: the n items of `from`, whose keys lie in
-// [0, buckets), go to `to` in key order, equal keys keeping their order.
-// Uses buckets + 1 counters (none when buckets < 0): counts, prefix sums,
-// then a scatter in input order.
+// One stable counting-sort pass (the plain form of the index utilities):
+// the n items of `from`, whose keys lie in [0, buckets), go to `to` in key
+// order, equal keys keeping their order. Uses buckets + 1 counters (none
+// when buckets < 0): zeroed, counts, prefix sums, then a scatter in input
+// order.
 template <class Key>
 void counting_sort_pass(i32 from, i32 to, i32 counters, int64_t n, int64_t buckets, Key key) {
+    const auto key_of = [&](int64_t j) { return key(from[j]); };
     fill_slots(counters, buckets + 1, 0);
-    for (int64_t j = 0; j < n; ++j) counters[key(from[j]) + 1] += 1;
-    prefix_sum(counters, buckets);
-    for (int64_t j = 0; j < n; ++j) {
-        const int32_t item = from[j];
-        to[counters[key(item)]++] = item;
-    }
+    count_keys(counters, n, 1, key_of);
+    running_sum(counters, 0, buckets);
+    scatter_keys(counters, n, 0, key_of, [&](int32_t position, int64_t j) { to[position] = from[j]; });
 }
 
 // The digit of item x for one axis of a row-major linear index:
@@ -36,7 +35,7 @@ struct axis_digit {
     i64 keys;
     int64_t stride;
     int64_t extent;
-    int64_t operator()(int32_t item) const { return keys[item] / stride % extent; }
+    int64_t operator()(int32_t item) const { return axis_coordinate(keys[item], stride, extent); }
 };
 
 // Two permutation ranges on one int32 array, by position. Each pass sorts

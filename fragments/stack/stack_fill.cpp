@@ -11,7 +11,7 @@ void stack_first_axis(i32 cconst, i32 code, i32 codeptr, i32 cof_base, i32 hassp
                       i32 nelem, i32 nidxs_base, i32 ptr_base, int rcconst, int rcode, int rcodeptr, int rcof,
                       f64 rf64, i32 ri32, i64 ri64, int rncodeatom, int rnidxs, int rptr, int rsp, i32 shape_base,
                       i32 sp_base, f64 wf64, i32 wi32, i64 wi64) {
-    const stacking_columns table{cconst, code, codeptr, cof_base, ncodeatom, nidxs_base, ptr_base};
+    const operand_columns table{cconst, code, codeptr, cof_base, ncodeatom, nidxs_base, ptr_base};
     stacking_writer out{result_at(ri32, ri64, rf64, rcconst, rcode, rcodeptr, rcof, rnidxs, rptr, rsp),
                         rncodeatom > 0};
     int64_t shift = 0;
@@ -32,7 +32,7 @@ void stack_first_axis(i32 cconst, i32 code, i32 codeptr, i32 cof_base, i32 hassp
 void stack_dense(i32 cconst, i32 code, i32 codeptr, i32 cof_base, int d0, i32 d1s, int d2, int n, i32 ncodeatom,
                  i32 nidxs_base, bool p, i32 ptr_base, int rcconst, int rcode, int rcodeptr, int rcof, f64 rf64,
                  i32 ri32, i64 ri64, int rnidxs, int rptr, f64 wf64, i32 wi32, i64 wi64) {
-    const stacking_columns table{cconst, code, codeptr, cof_base, ncodeatom, nidxs_base, ptr_base};
+    const operand_columns table{cconst, code, codeptr, cof_base, ncodeatom, nidxs_base, ptr_base};
     stacking_writer out{result_at(ri32, ri64, rf64, rcconst, rcode, rcodeptr, rcof, rnidxs, rptr), p};
     for (int32_t i = 0; i < d0; ++i) {
         for (int64_t k = 0; k < n; ++k) {

@@ -53,7 +53,7 @@ void gather_stacked_elements(i32 cconst, i32 code, i32 codeptr, i32 cof_base, in
                              i32 nidxs_base, bool p, i32 ptr_base, int rcconst, int rcode, int rcodeptr, int rcof,
                              f64 rf64, i32 ri32, i64 ri64, int rncodeatom, int rnelem, int rnidxs, int rptr, int rsp,
                              int srcop, int srcpos, int tgtsp, f64 wf64, i32 wi32, i64 wi64, i32 xi32, i64 xi64) {
-    const stacking_columns table{cconst, code, codeptr, cof_base, ncodeatom, nidxs_base, ptr_base};
+    const operand_columns table{cconst, code, codeptr, cof_base, ncodeatom, nidxs_base, ptr_base};
     stacking_writer out{result_at(ri32, ri64, rf64, rcconst, rcode, rcodeptr, rcof, rnidxs, rptr, rsp),
                         rncodeatom > 0};
     const i32 order = xi32.from(curperm), op = xi32.from(srcop), pos = xi32.from(srcpos);

@@ -10,11 +10,6 @@
 
 namespace fragments {
 
-// Per-operand positions of parts on the operand stack, and atom counts.
-struct stacking_columns {
-    i32 cconst, code, codeptr, cof_base, ncodeatom, nidxs_base, ptr_base;
-};
-
 // Operand k of the table and how its programs are copied: its own atoms
 // when it carries programs, else the placeholder when `placeholders` is
 // on, else none.
@@ -23,7 +18,7 @@ struct stacked_operand {
     program_copy how;
 };
 
-inline stacked_operand stacked_operand_at(const stacking_columns& t, int64_t k, bool placeholders, i32 wi32,
+inline stacked_operand stacked_operand_at(const operand_columns& t, int64_t k, bool placeholders, i32 wi32,
                                           i64 wi64, f64 wf64) {
     stacked_operand o{{{wi32.from(t.ptr_base[k]), {}}, wi64.from(t.nidxs_base[k]), wf64.from(t.cof_base[k]), {}},
                       placeholders ? program_copy::placeholder : program_copy::none};

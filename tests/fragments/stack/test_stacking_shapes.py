@@ -153,7 +153,15 @@ def test_compatibility(alldense, incompat, shapes, nds, hassp, expected):
 
 
 def test_compatibility_stops_comparing_once_incompatible():
-    # operand 2's shape lies past the end of wi32: it is never read
+    # Operand 1 differs off the stacking axis 0; operand 2's shape would lie
+    # just past the end of wi32, where the sanitizer run would see a read.
     w = i32([2, 3, 2, 5])
-    assert F._c_closure_427(True, 1, i32([0, 0, 1]), False, 3, 2, i32([2, 2, 2]), 0, i32([0, 2, 10**6]), w) == (
+    assert F._c_closure_427(True, 0, i32([0, 0, 1]), False, 3, 2, i32([2, 2, 2]), 0, i32([0, 2, 4]), w) == (
         False, True)
+
+
+@pytest.mark.parametrize("axis", [2, 5, -1, -3])
+def test_compatibility_compares_only_the_axes_of_the_shape(axis):
+    # Both shapes are (2, 3); the slots after them differ and are no axes.
+    w = i32([2, 3, 7, 2, 3, 8])
+    assert F._c_closure_427(True, axis, i32([0, 0]), False, 2, 2, i32([2, 2]), 0, i32([0, 3]), w) == (True, False)
