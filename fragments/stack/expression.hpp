@@ -12,7 +12,7 @@ namespace fragments {
 
 // Cursors and counters are int32 in the kernels' arguments and results;
 // they are kept in 64 bits while a kernel runs and wrap on the way out.
-inline int as_int(int64_t v) { return static_cast<int32_t>(v); }
+inline int as_int(int64_t v) { return wrap_to_int32(v); }
 
 // What a kernel takes of an operand's elements: their entries and atoms.
 struct operand_extent {
