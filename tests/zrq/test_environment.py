@@ -31,6 +31,7 @@ def test_every_code_has_a_name_and_a_description(symbol, code):
     assert len(symname) == len(description) == 1024
     assert text(symname) == "ZRQ_RES_" + symbol
     assert 0 < len(text(description)) < 1024
+    symname.append(0)  # no export left behind
 
 
 def test_an_unknown_code(journal):

@@ -121,6 +121,19 @@ def test_potrf_refuses_a_matrix_that_is_not_positive_definite(env, uplo):
     np.testing.assert_array_equal(flat, stored(a))
 
 
+def eigenvalues(env, stem, variant, uplo, n, a):
+    """w from the memoryview or the bytearray variant of an eigen routine."""
+    if variant == "views":
+        w = np.full(n, SENTINEL)
+        assert getattr(env, stem + "_5")(uplo, n, a, mv(w)) == (0, None)
+        return w
+    out = bytearray(b"any size")
+    assert getattr(env, stem + "_4")(uplo, n, a, out) == (0, None)
+    w = np.frombuffer(bytes(out))
+    out.append(0)  # no export left behind
+    return w
+
+
 @pytest.mark.parametrize("uplo", [LO, UP])
 @pytest.mark.parametrize("variant", ["views", "bytes"])
 def test_syeig_reads_its_triangle_and_leaves_a(env, uplo, variant):
@@ -128,13 +141,7 @@ def test_syeig_reads_its_triangle_and_leaves_a(env, uplo, variant):
     a = spd(n)
     flat = with_other_triangle_filled(a, uplo == LO)
     before = flat.copy()
-    if variant == "views":
-        w = np.full(n, SENTINEL)
-        assert env.syeig_iiOO_5(uplo, n, read_only(flat), mv(w)) == (0, None)
-    else:
-        out = bytearray(b"any size")
-        assert env.syeig_iiOO_4(uplo, n, read_only(flat), out) == (0, None)
-        w = np.frombuffer(bytes(out))
+    w = eigenvalues(env, "syeig_iiOO", variant, uplo, n, read_only(flat))
     np.testing.assert_allclose(w, np.linalg.eigvalsh(a))
     np.testing.assert_array_equal(flat, before)
 
@@ -145,13 +152,7 @@ def test_syevd_gives_orthonormal_eigenvectors(env, uplo, variant):
     n = 5
     a = spd(n)
     flat = with_other_triangle_filled(a, uplo == LO)
-    if variant == "views":
-        w = np.full(n, SENTINEL)
-        assert env.syevd_iiOO_5(uplo, n, mv(flat), mv(w)) == (0, None)
-    else:
-        out = bytearray()
-        assert env.syevd_iiOO_4(uplo, n, mv(flat), out) == (0, None)
-        w = np.frombuffer(bytes(out))
+    w = eigenvalues(env, "syevd_iiOO", variant, uplo, n, mv(flat))
     v = as_matrix(flat, n, n)
     np.testing.assert_allclose(w, np.linalg.eigvalsh(a))
     np.testing.assert_allclose(v.T @ v, np.eye(n), atol=1e-12)

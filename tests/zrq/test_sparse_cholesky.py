@@ -121,6 +121,8 @@ def test_an_empty_matrix(env):
     outputs = [bytearray(b"x") for _ in range(6)]
     assert env.computesparsecholesky_iidOOOOOOOOOO_8(0, MINDEG, 0.0, None, None, None, None, *outputs) == (0, 0)
     assert outputs == [b""] * 6
+    for b in outputs:
+        b.append(0)  # no export left behind
 
 
 SINGULAR = np.array([[1.0, 1.0, 0.0], [1.0, 1.0, 0.0], [0.0, 0.0, 4.0]])
