@@ -295,13 +295,24 @@ def test_a_nonzero_code_frees_nothing(env, journal):
     assert journal.names() == ["ZRQ_computesparsecholesky"]
 
 
-ARRAYS = lower_columns(np.eye(2))
 BYTES = [bytearray() for _ in range(6)]
 
+OUTPUT_NAMES = "perm diag lnzc lptrc lsubc lvalc".split()
+
+
+@pytest.mark.parametrize("wrong", range(6))
+def test_every_output_must_be_a_bytearray_before_the_length_group(env, journal, wrong):
+    outputs = [bytearray(b"keep") for _ in range(6)]
+    outputs[wrong] = memoryview(bytearray(8))
+    journal.reset()
+    with pytest.raises(TypeError) as info:
+        env.computesparsecholesky_iidOOOOOOOOOO_8(0, NATURAL, 0.0, i32(1), i64(0, 1), None, None, *outputs)
+    assert str(info.value) == "Bytearray object for argument " + OUTPUT_NAMES[wrong]
+    assert journal.names() == []
+    assert [o for k, o in enumerate(outputs) if k != wrong] == [b"keep"] * 5
+
+
 MESSAGES = [
-    # Bytearrays are tested before the length group.
-    ((i32(1), i64(0, 1), None, None, b"", *BYTES[1:]), "Bytearray object for argument perm"),
-    ((*ARRAYS, *BYTES[:5], memoryview(bytearray(8))), "Bytearray object for argument lvalc"),
     ((i32(1), i64(0, 1), None, None, *BYTES), "Mismatching lengths of arguments anzc,aptrc"),
     ((i32(1, 1), i64(0, 1), i32(0), f64(1, 1), *BYTES), "Array is too short in argument asubc"),
     ((i32(1, 1), i64(0, 1), i32(0, 1), f64(1), *BYTES), "Array is too short in argument avalc"),

@@ -160,7 +160,7 @@ ZRQ_API int ZRQ_putacollist64(ZRQtask_t task, int32_t num, const int32_t* sub, c
 /* Replaces the linear data of the task: numcon constraints, numvar
  * variables, objective c (null: zero) with constant cfix, A by columns
  * (aptrb/aptre into asub/aval; null: empty) and the bounds (null: free).
- * Cones go with the old variables; their capacity stays. */
+ * The cones go with the old variables; their capacity stays. */
 ZRQ_API int ZRQ_inputdata64(ZRQtask_t task, int32_t maxnumcon, int32_t maxnumvar, int32_t numcon, int32_t numvar,
                             const double* c, double cfix, const int64_t* aptrb, const int64_t* aptre,
                             const int32_t* asub, const double* aval, const int32_t* bkc, const double* blc,
