@@ -10,8 +10,8 @@
 //
 // 1. A method that is the library function as it stands: scalar arguments
 //    (strings too) after the handle, then pointers to its scalar outputs,
-//    which come back
-//    as (0, value) or (0, (v1, v2, ...)) in the format of their types:
+//    which come back as (0, value) or (0, (v1, v2, ...)) in the format of
+//    their types:
 //
 //        ZRQ_FORWARD(getaij_ii_3, ZRQ_getaij);
 //
