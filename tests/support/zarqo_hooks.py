@@ -6,8 +6,11 @@ import ctypes
 import pathlib
 import re
 
+import _zrq
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-LIBRARY = ROOT / "build" / "python" / "libzarqo64_10_2.so"
+# The library beside the module under test.
+LIBRARY = pathlib.Path(_zrq.__file__).parent / "libzarqo64_10_2.so"
 HEADER = ROOT / "zarqo" / "include" / "zarqo.h"
 
 # The library _zrq is linked against: the same file, so the same state.

@@ -9,7 +9,9 @@ import pytest
 
 import _zrq
 
-BUILD = pathlib.Path(__file__).resolve().parents[2] / "build" / "python"
+BUILD = pathlib.Path(_zrq.__file__).parent
+# What a child interpreter needs of ours: the sanitizer run's preload.
+CHILD_ENV = ("PATH", "LD_PRELOAD", "ASAN_OPTIONS", "UBSAN_OPTIONS")
 
 FRAME_DOCS = {
     "Env": {
@@ -58,7 +60,7 @@ def methods(cls):
 
 
 def test_imports_from_the_build_folder_alone():
-    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin")}
+    env = {name: os.environ[name] for name in CHILD_ENV if name in os.environ}
     code = f"import sys; sys.path.insert(0, {str(BUILD)!r}); import _zrq; print(_zrq.__doc__)"
     out = subprocess.run([sys.executable, "-c", code], env=env, cwd="/", capture_output=True, text=True, check=True)
     assert out.stdout == "Low level ZARQO optimizer API\n"
