@@ -159,6 +159,18 @@ def test_syevd_gives_orthonormal_eigenvectors(env, uplo, variant):
     np.testing.assert_allclose(a @ v, v * w, atol=1e-10)
 
 
+@pytest.mark.parametrize("name", ["syeig_iiOO_5", "syevd_iiOO_5"])
+@pytest.mark.parametrize("bad", [float("nan"), float("inf")])
+def test_eigenvalues_of_a_matrix_that_is_not_finite_are_refused(env, name, bad):
+    a = np.array([bad, 1.0, SENTINEL, 2.0])  # lower triangle, column by column
+    before, w = a.copy(), np.full(2, SENTINEL)
+    assert getattr(env, name)(LO, 2, mv(a), mv(w)) == (RES["ERR_VALUE"], None)
+    np.testing.assert_array_equal(a, before)
+    assert (w == SENTINEL).all()
+    # Only the named triangle is read.
+    assert getattr(env, name)(UP, 2, mv(np.array([1.0, bad, 0.0, 1.0])), mv(w)) == (0, None)
+
+
 def test_empty_sizes(env):
     y = np.array([1.0, 2.0])
     # No columns in op(A): y = beta y, also where the BLAS would leave y alone.

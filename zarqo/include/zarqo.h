@@ -229,7 +229,8 @@ ZRQ_API int ZRQ_syrk(ZRQenv_t env, int32_t uplo, int32_t trans, int32_t n, int32
  * as it is. ZRQ_RES_ERR_NOT_POSITIVE_DEFINITE leaves a unchanged. */
 ZRQ_API int ZRQ_potrf(ZRQenv_t env, int32_t uplo, int32_t n, double* a);
 /* The n eigenvalues of the symmetric matrix in the uplo triangle of a,
- * ascending, into w; a is not changed. */
+ * ascending, into w; a is not changed. A triangle with an entry that is
+ * not finite gives ZRQ_RES_ERR_VALUE. */
 ZRQ_API int ZRQ_syeig(ZRQenv_t env, int32_t uplo, int32_t n, const double* a, double* w);
 /* As ZRQ_syeig, and a is replaced by orthonormal eigenvectors: column k
  * belongs to w[k]. */

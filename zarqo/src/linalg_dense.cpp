@@ -5,6 +5,7 @@
 #include <cblas.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "calls.hpp"
@@ -52,10 +53,20 @@ void copy_triangle(bool lower, int32_t n, const double* from, double* to) {
     }
 }
 
+// LAPACK's eigensolvers can pass over a NaN and report finite values.
+void require_finite_triangle(bool lower, int32_t n, const double* a) {
+    for (int64_t j = 0; j < n; ++j)
+        for (int64_t i = lower ? j : 0; i < (lower ? n : j + 1); ++i)
+            if (!std::isfinite(a[j * n + i]))
+                fail(ZRQ_RES_ERR_VALUE, "Entry (%lld, %lld) of a is not finite.", static_cast<long long>(i),
+                     static_cast<long long>(j));
+}
+
 // The eigenvalues (and with vectors, the eigenvectors in `a`) of the
 // symmetric matrix in a; a and w are changed only on success.
 void symmetric_eigen(bool lower, int32_t n, const double* a, double* vectors, double* w) {
     if (n == 0) return;
+    require_finite_triangle(lower, n, a);
     const char jobz = vectors ? 'V' : 'N';
     const char uplo = lower ? 'L' : 'U';
     std::vector<double> work_a(a, a + int64_t{n} * n);
