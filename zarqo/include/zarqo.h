@@ -30,7 +30,7 @@ enum {
     ZRQ_RES_TRM_STOPPED = 100,         /* the progress callback asked to stop */
     ZRQ_RES_ERR_NULL_HANDLE = 1050,    /* null task or environment */
     ZRQ_RES_ERR_NULL_ARGUMENT = 1051,  /* a required array or function is null */
-    ZRQ_RES_ERR_FILE_OPEN = 1052,      /* the debug file cannot be opened */
+    ZRQ_RES_ERR_FILE_OPEN = 1052,      /* a file cannot be opened */
     ZRQ_RES_ERR_INDEX = 1200,          /* an index is out of range */
     ZRQ_RES_ERR_SIZE = 1201,           /* a count, size or capacity is negative or does not fit */
     ZRQ_RES_ERR_INCONSISTENT = 1202,   /* arguments contradict each other or repeat an item */
@@ -179,11 +179,168 @@ ZRQ_API int ZRQ_putacollist64(ZRQtask_t task, int32_t num, const int32_t* sub, c
                               const int64_t* ptre, const int32_t* asub, const double* aval);
 /* Replaces the linear data of the task: numcon constraints, numvar
  * variables, objective c (null: zero) with constant cfix, A by columns
- * (aptrb/aptre into asub/aval; null: empty) and the bounds (null: free). */
+ * (aptrb/aptre into asub/aval; null: empty) and the bounds (null: free).
+ * The cones go with the old variables; their capacity stays. */
 ZRQ_API int ZRQ_inputdata64(ZRQtask_t task, int32_t maxnumcon, int32_t maxnumvar, int32_t numcon, int32_t numvar,
                             const double* c, double cfix, const int64_t* aptrb, const int64_t* aptre,
                             const int32_t* asub, const double* aval, const int32_t* bkc, const double* blc,
                             const double* buc, const int32_t* bkx, const double* blx, const double* bux);
+
+/* Environment routines: versions, code descriptions, streams to files and
+ * linear algebra on plain arrays.
+ *
+ * Dense matrices are stored column by column; the leading dimension of a
+ * matrix is the row count of the matrix as stored. Sizes are checked
+ * before any arithmetic: an unknown flag gives ZRQ_RES_ERR_VALUE, a
+ * negative size ZRQ_RES_ERR_SIZE, a null array with entries to read or
+ * write ZRQ_RES_ERR_NULL_ARGUMENT. A refused call writes nothing. */
+
+/* Codes of the linear algebra. */
+enum {
+    ZRQ_RES_ERR_NOT_POSITIVE_DEFINITE = 1300, /* a matrix to factor is not positive definite */
+    ZRQ_RES_ERR_NOT_CONVERGED = 1301          /* the eigenvalue iteration did not converge */
+};
+
+/* The library's version: the numbers in its name, then our revision. */
+enum { ZRQ_VERSION_MAJOR = 10, ZRQ_VERSION_MINOR = 2, ZRQ_VERSION_REVISION = 1 };
+/* Capacity of each text that ZRQ_getcodedesc writes, NUL included. */
+enum { ZRQ_MAX_STR_LEN = 1024 };
+
+/* Transpose flags: op(A) is A as stored or its transpose. */
+enum { ZRQ_TRANSPOSE_NO = 0, ZRQ_TRANSPOSE_YES = 1 };
+/* Triangle flags: only the named triangle of a symmetric matrix is read
+ * (and, by ZRQ_syrk and ZRQ_potrf, written). */
+enum { ZRQ_UPLO_LO = 0, ZRQ_UPLO_UP = 1 };
+/* Orders of ZRQ_computesparsecholesky: the identity, or minimum degree. */
+enum { ZRQ_ORDER_NATURAL = 0, ZRQ_ORDER_MINDEG = 1 };
+
+ZRQ_API int ZRQ_getversion(int32_t* major, int32_t* minor, int32_t* revision);
+/* The symbolic name and a description of a response code, each
+ * NUL-terminated in ZRQ_MAX_STR_LEN bytes (null buffers are not written);
+ * ZRQ_RES_ERR_VALUE for a code the library never returns. */
+ZRQ_API int ZRQ_getcodedesc(int32_t code, char* symname, char* str);
+/* Writes the library's name and version on environment stream
+ * whichstream (0 to 3). */
+ZRQ_API int ZRQ_echointro(ZRQenv_t env, int32_t whichstream);
+/* From now on every message of environment stream whichstream also goes
+ * to the file, flushed as it arrives, besides the linked function. A
+ * nonzero append appends, 0 truncates. The file is closed when the
+ * environment is deleted or the stream is linked to a file again.
+ * ZRQ_RES_ERR_FILE_OPEN when it cannot be opened. */
+ZRQ_API int ZRQ_linkfiletoenvstream(ZRQenv_t env, int32_t whichstream, const char* filename, int32_t append);
+
+/* y = alpha x + y, both of n entries. */
+ZRQ_API int ZRQ_axpy(ZRQenv_t env, int32_t n, double alpha, const double* x, double* y);
+/* xty = x^T y; 0.0 for n = 0. */
+ZRQ_API int ZRQ_dot(ZRQenv_t env, int32_t n, const double* x, const double* y, double* xty);
+/* y = alpha op(A) x + beta y, A stored m x n; x has n entries and y m for
+ * ZRQ_TRANSPOSE_NO, the other way round for ZRQ_TRANSPOSE_YES. */
+ZRQ_API int ZRQ_gemv(ZRQenv_t env, int32_t transa, int32_t m, int32_t n, double alpha, const double* a,
+                     const double* x, double beta, double* y);
+/* C = alpha op(A) op(B) + beta C with op(A) m x k, op(B) k x n, C m x n. */
+ZRQ_API int ZRQ_gemm(ZRQenv_t env, int32_t transa, int32_t transb, int32_t m, int32_t n, int32_t k, double alpha,
+                     const double* a, const double* b, double beta, double* c);
+/* C = alpha op(A) op(A)^T + beta C on the uplo triangle of C (n x n), with
+ * op(A) n x k; the other triangle is left as it is. */
+ZRQ_API int ZRQ_syrk(ZRQenv_t env, int32_t uplo, int32_t trans, int32_t n, int32_t k, double alpha,
+                     const double* a, double beta, double* c);
+/* The Cholesky factor of the n x n matrix in a, written into its uplo
+ * triangle: A = L L^T (lower) or U^T U (upper); the other triangle is left
+ * as it is. ZRQ_RES_ERR_NOT_POSITIVE_DEFINITE leaves a unchanged. */
+ZRQ_API int ZRQ_potrf(ZRQenv_t env, int32_t uplo, int32_t n, double* a);
+/* The n eigenvalues of the symmetric matrix in the uplo triangle of a,
+ * ascending, into w; a is not changed. A triangle with an entry that is
+ * not finite gives ZRQ_RES_ERR_VALUE. */
+ZRQ_API int ZRQ_syeig(ZRQenv_t env, int32_t uplo, int32_t n, const double* a, double* w);
+/* As ZRQ_syeig, and a is replaced by orthonormal eigenvectors: column k
+ * belongs to w[k]. */
+ZRQ_API int ZRQ_syevd(ZRQenv_t env, int32_t uplo, int32_t n, double* a, double* w);
+
+/* Sparse Cholesky factor of the symmetric positive definite n x n matrix
+ * A, given by its lower triangle column by column: column j holds
+ * anzc[j] entries at positions aptrc[j] onwards of asubc (rows, in [j, n))
+ * and avalc; entries at the same position add up. numthreads is accepted
+ * and ignored. ordermethod is a ZRQ_ORDER_ code.
+ *
+ * Let s be the largest diagonal entry of A (1 when none is positive).
+ * With tolsingular > 0, a pivot not above tolsingular * s is raised to
+ * that value and the amount added is recorded in diag; otherwise a pivot
+ * not above 0 fails with ZRQ_RES_ERR_NOT_POSITIVE_DEFINITE. The result:
+ *     L L^T = A[perm, perm] + Diag(diag),
+ * row and column k of the factored matrix being row and column perm[k]
+ * of A. L (n x n, lower) is packed column by column: column j has lnzc[j]
+ * entries at lptrc[j] onwards of lsubc and lvalc, rows ascending with the
+ * diagonal first; lptrc[0] = 0 and lsize = the sum of lnzc. The six arrays
+ * are allocated by the library (perm, diag, lnzc and lptrc of n entries,
+ * lsubc and lvalc of lsize) and freed by the caller with ZRQ_freeenv; they
+ * are written only on success.
+ * Refusals: n negative ZRQ_RES_ERR_SIZE; a negative count or start
+ * ZRQ_RES_ERR_INCONSISTENT; a row outside [j, n) ZRQ_RES_ERR_INDEX; a null
+ * input with entries to read ZRQ_RES_ERR_NULL_ARGUMENT; an unknown order
+ * ZRQ_RES_ERR_VALUE. */
+ZRQ_API int ZRQ_computesparsecholesky(ZRQenv_t env, int32_t numthreads, int32_t ordermethod, double tolsingular,
+                                      int32_t n, const int32_t* anzc, const int64_t* aptrc, const int32_t* asubc,
+                                      const double* avalc, int32_t** perm, double** diag, int32_t** lnzc,
+                                      int64_t** lptrc, int64_t* lsize, int32_t** lsubc, double** lvalc);
+/* Solves L x = b (transposed ZRQ_TRANSPOSE_NO) or L^T x = b
+ * (ZRQ_TRANSPOSE_YES) in place in b, for the n x n lower triangular L
+ * packed as ZRQ_computesparsecholesky packs it, except that the rows of
+ * a column may come in any order (entries at the same position add up).
+ * Every column range must lie in [0, lsize) with a non-negative start and
+ * count (ZRQ_RES_ERR_INCONSISTENT), rows in [j, n) (ZRQ_RES_ERR_INDEX);
+ * a missing or zero diagonal gives ZRQ_RES_ERR_VALUE. */
+ZRQ_API int ZRQ_sparsetriangularsolvedense(ZRQenv_t env, int32_t transposed, int32_t n, const int32_t* lnzc,
+                                           const int64_t* lptrc, int64_t lsize, const int32_t* lsubc,
+                                           const double* lvalc, double* b);
+/* Frees an array that the library allocated; null is harmless. */
+ZRQ_API int ZRQ_freeenv(ZRQenv_t env, void* buffer);
+
+/* Cones: cone k makes its member variables, in order, belong to a cone of
+ * its type with one parameter (stored as given).
+ *   ZRQ_CT_QUAD   "ZRQ_CT_QUAD"   quadratic, at least 1 member
+ *   ZRQ_CT_RQUAD  "ZRQ_CT_RQUAD"  rotated quadratic, at least 2
+ *   ZRQ_CT_PEXP   "ZRQ_CT_PEXP"   primal exponential, exactly 3
+ *   ZRQ_CT_DEXP   "ZRQ_CT_DEXP"   dual exponential, exactly 3
+ *   ZRQ_CT_PPOW   "ZRQ_CT_PPOW"   primal power, at least 2, 0 < parameter < 1
+ *   ZRQ_CT_DPOW   "ZRQ_CT_DPOW"   dual power, at least 2, 0 < parameter < 1
+ * Refusals: a member outside [0, numvar) ZRQ_RES_ERR_INDEX; a member count
+ * that does not fit the type ZRQ_RES_ERR_SIZE; an unknown type or a bad
+ * parameter ZRQ_RES_ERR_VALUE; a null array with entries to read
+ * ZRQ_RES_ERR_NULL_ARGUMENT. A refused call changes nothing.
+ * ZRQ_removevars renumbers the members after each removed variable, and a
+ * removed variable leaves every cone it was a member of; the cone keeps
+ * its other members in order, even when fewer than its type needs. */
+enum {
+    ZRQ_CT_QUAD = 0,
+    ZRQ_CT_RQUAD = 1,
+    ZRQ_CT_PEXP = 2,
+    ZRQ_CT_DEXP = 3,
+    ZRQ_CT_PPOW = 4,
+    ZRQ_CT_DPOW = 5
+};
+ZRQ_API int ZRQ_appendcone(ZRQtask_t task, int32_t ct, double conepar, int32_t nummem, const int32_t* submem);
+/* Members j to j + nummem - 1. */
+ZRQ_API int ZRQ_appendconeseq(ZRQtask_t task, int32_t ct, double conepar, int32_t nummem, int32_t j);
+/* num cones whose members follow one another from j on: cone k has
+ * nummem[k] members. A null conepar means parameters 0.0. */
+ZRQ_API int ZRQ_appendconesseq(ZRQtask_t task, int32_t num, const int32_t* ct, const double* conepar,
+                               const int32_t* nummem, int32_t j);
+/* Replaces cone k. */
+ZRQ_API int ZRQ_putcone(ZRQtask_t task, int32_t k, int32_t ct, double conepar, int32_t nummem, const int32_t* submem);
+/* The remaining cones keep their order and are numbered from 0. */
+ZRQ_API int ZRQ_removecones(ZRQtask_t task, int32_t num, const int32_t* subset);
+/* submem (may be null) receives the nummem members of cone k. */
+ZRQ_API int ZRQ_getcone(ZRQtask_t task, int32_t k, int32_t* ct, double* conepar, int32_t* nummem, int32_t* submem);
+ZRQ_API int ZRQ_getconeinfo(ZRQtask_t task, int32_t k, int32_t* ct, double* conepar, int32_t* nummem);
+ZRQ_API int ZRQ_getnumconemem(ZRQtask_t task, int32_t k, int32_t* nummem);
+ZRQ_API int ZRQ_getnumcone(ZRQtask_t task, int32_t* numcone);
+/* The capacity is never below the number of cones nor the last one put;
+ * ZRQ_RES_ERR_SIZE below the number held. */
+ZRQ_API int ZRQ_putmaxnumcone(ZRQtask_t task, int32_t maxnumcone);
+ZRQ_API int ZRQ_getmaxnumcone(ZRQtask_t task, int32_t* maxnumcone);
+/* The type code of a name in the table above; ZRQ_RES_ERR_VALUE for
+ * another name. */
+ZRQ_API int ZRQ_strtoconetype(ZRQtask_t task, const char* str, int32_t* conetype);
 
 /* Affine expressions (AFEs). Row afeidx (0 <= afeidx < numafe) is
  * F[afeidx] x + <barF[afeidx], barX> + g[afeidx]: F sparse over the scalar

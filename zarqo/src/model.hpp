@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cones.hpp"
 #include "matrix.hpp"
 // Affine expressions, domains and PSD data.
 #include "afe_store.hpp"
@@ -40,7 +41,6 @@ struct task_data {
     int32_t numvar = 0;
     int32_t maxnumcon = 0;
     int32_t maxnumvar = 0;
-    int32_t maxnumcone = 0;
     int64_t maxnumanz = 0;
     int64_t maxnumqnz = 0;
     double tolzero = 1.0e-9;
@@ -49,6 +49,9 @@ struct task_data {
     double cfix = 0.0;
     std::vector<bound> con_bounds;
     std::vector<bound> var_bounds;
+
+    // Conic data.
+    cone_list cones;
 
     // Affine expressions, domains, PSD variables and the symmetric matrices
     // that PSD coefficients name.
@@ -75,6 +78,8 @@ struct environment {
     bool garbage_collection = false;
     stream_links streams;
     std::FILE* debug_file = nullptr;
+    // Files that receive the messages of a stream besides its function.
+    std::array<std::FILE*, num_streams> stream_files{};
 };
 
 struct task {

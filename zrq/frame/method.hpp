@@ -14,6 +14,7 @@
 #include <tuple>
 
 #include "args.hpp"
+#include "objects.hpp"
 
 namespace zrq {
 
@@ -39,6 +40,28 @@ constexpr auto response_format() {
     f[at] = '\0';
     return f;
 }
+
+// An output array that the library allocates and returns by address
+// (pass address() in the call). Freed with ZRQ_freeenv, holding the
+// interpreter lock, when taken or when the method returns.
+template <class T>
+class library_array {
+public:
+    explicit library_array(env_handle env) : env_(env) {}
+    library_array(const library_array&) = delete;
+    library_array& operator=(const library_array&) = delete;
+    ~library_array() { free(); }
+    T** address() { return &data_; }
+    const T* get() const { return data_; }
+    void free() {
+        if (data_) ZRQ_freeenv(env_, data_);
+        data_ = nullptr;
+    }
+
+private:
+    env_handle env_;
+    T* data_ = nullptr;
+};
 
 // A library argument converts to its parameter's type without narrowing.
 template <class P, class A>
@@ -131,6 +154,20 @@ public:
     // them through the ranges alone.
     method& ranges(int64_t n, const array<int64_t>& ptrb, const array<int64_t>& ptre, const array<int32_t>& asub,
                    const array<double>& aval);
+    // The same for n columns of counts[k] entries from starts[k] on; a
+    // column without entries is not tested.
+    method& spans(int64_t n, const array<int64_t>& starts, const array<int32_t>& counts, const array<int32_t>& sub,
+                  const array<double>& val);
+
+    // Copies n items of an array the library allocated into a bytearray
+    // and frees it; a null array leaves the bytearray as it was.
+    template <class T>
+    method& take(bytearray<T>& b, library_array<T>& allocated, int64_t n) {
+        if (stopped() || !allocated.get()) return *this;
+        if (!b.assign(allocated.get(), n, sizeof(T))) return fail();
+        allocated.free();
+        return *this;
+    }
 
     // The response tuple: (code, None) after a nonzero code, else (0, None)
     // or (0, value) in the format of the values' types; NULL after an error.
@@ -154,6 +191,8 @@ private:
     bool expect_bytearray(const bytearray_argument& b);
     method& size_bytearray(bytearray_argument& b, int64_t n, Py_ssize_t width, const char* prefix,
                            const char* suffix);
+    // Positions begin to begin + count - 1 (count > 0) inside sub and val.
+    bool payload_fits(int64_t begin, int64_t count, const memoryview_argument& sub, const memoryview_argument& val);
     int64_t group_of(std::initializer_list<const memoryview_argument*> arrays);
     int32_t group32_of(std::initializer_list<const memoryview_argument*> arrays);
 

@@ -9,8 +9,9 @@
 // frame methods first, then the library-backed ones in order of name.
 //
 // 1. A method that is the library function as it stands: scalar arguments
-//    after the handle, then pointers to its scalar outputs, which come back
-//    as (0, value) or (0, (v1, v2, ...)) in the format of their types:
+//    (strings too) after the handle, then pointers to its scalar outputs,
+//    which come back as (0, value) or (0, (v1, v2, ...)) in the format of
+//    their types:
 //
 //        ZRQ_FORWARD(getaij_ii_3, ZRQ_getaij);
 //
