@@ -328,6 +328,8 @@ def test_a_clone_copies_the_store_and_goes_its_own_way(task):
 REFUSALS = [
     # (method, arguments, class of the response code)
     ("appendafes_L_2", (-1,), "SIZE"),
+    ("appendafes_L_2", (2 ** 63 - NUMAFE + 1,), "SIZE"),
+    ("appendafes_L_2", (2 ** 62,), "MEMORY"),
     ("putmaxnumafe_L_2", (-1,), "SIZE"),
     ("putmaxnumafe_L_2", (NUMAFE - 1,), "SIZE"),
     ("putafefentry_Lid_4", (NUMAFE, 0, 1.0), "INDEX"),

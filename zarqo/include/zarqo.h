@@ -345,8 +345,8 @@ ZRQ_API int ZRQ_strtoconetype(ZRQtask_t task, const char* str, int32_t* conetype
 /* Affine expressions (AFEs). Row afeidx (0 <= afeidx < numafe) is
  * F[afeidx] x + <barF[afeidx], barX> + g[afeidx]: F sparse over the scalar
  * variables, g one constant per row, barF per PSD variable. Entries are
- * kept as given, zeros included. New rows are empty with g = 0; a capacity
- * never falls below numafe.
+ * kept as given, zero values and barF entries of no terms included. New
+ * rows are empty with g = 0; a capacity never falls below numafe.
  *
  * barF is held in two separate forms, and each reader returns only its
  * own: weighted sums (an entry (afeidx, barvaridx) is a list of terms, a

@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,6 +82,9 @@ int guarded(const char* name, task* t, environment* e, Body&& body) {
     } catch (const error& err) {
         return record(t, e, name, err);
     } catch (const std::bad_alloc&) {
+        return record(t, e, name, error{ZRQ_RES_ERR_MEMORY, "Out of memory."});
+    } catch (const std::length_error&) {
+        // A container asked for more than it can ever hold.
         return record(t, e, name, error{ZRQ_RES_ERR_MEMORY, "Out of memory."});
     }
 }
