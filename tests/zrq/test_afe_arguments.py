@@ -53,7 +53,7 @@ REFUSALS = [
     ("putafefentrylist_OOO_4", (i64(0), i32(0, 1), None), "Mismatching lengths of arguments afeidx,varidx,val"),
     ("putafefentrylist_OOO_4", (None, i32(0), f64(1, 2)), "Mismatching lengths of arguments afeidx,varidx,val"),
     ("putafefrow_LOO_4", (0, i32(0), f64(1, 2)), "Mismatching lengths of arguments varidx,val"),
-    ("putafefrowlist_OOOOO_6", (i64(0), i32(0, 0), None, i32(0), None),
+    ("putafefrowlist_OOOOO_6", (i64(0), i32(0, 0), None, i32(0), f64(1, 2)),
      "Mismatching lengths of arguments afeidx,numnzrow,ptrrow"),
     ("putafefrowlist_OOOOO_6", (i64(0), None, i64(0), i32(0), f64(1, 2)),
      "Mismatching lengths of arguments varidx,val"),

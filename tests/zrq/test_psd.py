@@ -183,6 +183,8 @@ def empty():
 
 REFUSALS = [
     # (method, arguments, message)
+    ("appendbarvars_O_2", ([2],), "Expected a memoryview object for argument dim"),
+    ("removebarvars_O_2", (i64(0),), "Expected a continuous memoryview object for argument subset"),
     ("appendsparsesymmat_iOOO_5", (2, i32(0), i32(0, 1), None), "Mismatching lengths of arguments subi,subj,valij"),
     ("appendsparsesymmat_iOOO_5", (2, i64(0), None, None), "Expected a continuous memoryview object for argument subi"),
     ("appendsparsesymmatlist_OOOOOO_7", ((2,), None, None, None, None, None),
