@@ -32,8 +32,8 @@ enum {
     ZRQ_RES_ERR_NULL_ARGUMENT = 1051,  /* a required array or function is null */
     ZRQ_RES_ERR_FILE_OPEN = 1052,      /* a file cannot be opened */
     ZRQ_RES_ERR_INDEX = 1200,          /* an index is out of range */
-    ZRQ_RES_ERR_SIZE = 1201,           /* a count or capacity is negative or too small */
-    ZRQ_RES_ERR_INCONSISTENT = 1202,   /* arrays contradict each other */
+    ZRQ_RES_ERR_SIZE = 1201,           /* a count, size or capacity is negative or does not fit */
+    ZRQ_RES_ERR_INCONSISTENT = 1202,   /* arguments contradict each other or repeat an item */
     ZRQ_RES_ERR_VALUE = 1203,          /* a value is out of its domain */
     ZRQ_RES_ERR_SPACE = 1204,          /* an output array is too small */
     ZRQ_RES_ERR_FORMAT = 1205,         /* unknown data format or compression */
@@ -53,6 +53,26 @@ enum { ZRQ_BK_LO = 0, ZRQ_BK_UP = 1, ZRQ_BK_FX = 2, ZRQ_BK_FR = 3, ZRQ_BK_RA = 4
 /* Data formats and compressions of ZRQ_writedatahandle. */
 enum { ZRQ_DATA_FORMAT_TEXT = 0 };
 enum { ZRQ_COMPRESS_NONE = 0 };
+
+/* Domain types, as ZRQ_getdomaintype reports them. */
+enum {
+    ZRQ_DOMAIN_R = 0,                    /* the whole space, n >= 0 */
+    ZRQ_DOMAIN_RPLUS = 1,                /* the non-negative orthant, n >= 0 */
+    ZRQ_DOMAIN_RMINUS = 2,               /* the non-positive orthant, n >= 0 */
+    ZRQ_DOMAIN_RZERO = 3,                /* the zero point, n >= 0 */
+    ZRQ_DOMAIN_QUADRATIC_CONE = 4,       /* n >= 1 */
+    ZRQ_DOMAIN_RQUADRATIC_CONE = 5,      /* rotated, n >= 2 */
+    ZRQ_DOMAIN_PRIMAL_EXP_CONE = 6,      /* n = 3 */
+    ZRQ_DOMAIN_DUAL_EXP_CONE = 7,        /* n = 3 */
+    ZRQ_DOMAIN_PRIMAL_POWER_CONE = 8,    /* n >= 2, 1 <= nalpha < n exponents */
+    ZRQ_DOMAIN_DUAL_POWER_CONE = 9,      /* n >= 2, 1 <= nalpha < n exponents */
+    ZRQ_DOMAIN_PRIMAL_GEO_MEAN_CONE = 10, /* n >= 2 */
+    ZRQ_DOMAIN_DUAL_GEO_MEAN_CONE = 11,  /* n >= 2 */
+    ZRQ_DOMAIN_SVEC_PSD_CONE = 12        /* n = d(d+1)/2 for some order d >= 1 */
+};
+
+/* Types of stored symmetric matrices, as ZRQ_getsymmatinfo reports them. */
+enum { ZRQ_SYMMAT_TYPE_SPARSE = 0 };
 
 /* Caller codes of progress reports. */
 enum { ZRQ_CALLBACK_BEGIN_COMMIT = 1, ZRQ_CALLBACK_END_COMMIT = 2 };
@@ -321,6 +341,146 @@ ZRQ_API int ZRQ_getmaxnumcone(ZRQtask_t task, int32_t* maxnumcone);
 /* The type code of a name in the table above; ZRQ_RES_ERR_VALUE for
  * another name. */
 ZRQ_API int ZRQ_strtoconetype(ZRQtask_t task, const char* str, int32_t* conetype);
+
+/* Affine expressions (AFEs). Row afeidx (0 <= afeidx < numafe) is
+ * F[afeidx] x + <barF[afeidx], barX> + g[afeidx]: F sparse over the scalar
+ * variables, g one constant per row, barF per PSD variable. Entries are
+ * kept as given, zero values and barF entries of no terms included. New
+ * rows are empty with g = 0; a capacity never falls below numafe.
+ *
+ * barF is held in two separate forms, and each reader returns only its
+ * own: weighted sums (an entry (afeidx, barvaridx) is a list of terms, a
+ * matrix of the symmetric matrix store and a weight, each matrix of the
+ * order of PSD variable barvaridx), and block triplets (afeidx, barvaridx,
+ * subk, subl) -> value with 0 <= subl <= subk < the variable's order. The
+ * barF emptying functions clear both forms of their rows.
+ *
+ * Single-entry and list writers replace what the same entry, g or block
+ * position held; a list naming an entry or g row twice keeps the last.
+ * Whole-row and whole-column writers replace the row or column and refuse
+ * an index named twice in it (ZRQ_RES_ERR_INCONSISTENT), as the block
+ * triplet writer refuses a position named twice in one call. A removed
+ * variable takes its F entries along, and later variables move up.
+ *
+ * Row and term lists: row i is numnzrow[i] entries from position ptrrow[i]
+ * of varidx/val, entry e numterm[e] terms from ptrterm[e] of
+ * termidx/termweight. Every such range lies within the m given entries, or
+ * the call fails with ZRQ_RES_ERR_INCONSISTENT. Arrays may be null only
+ * when their count is 0.
+ *
+ * Readers write rows in ascending varidx or barvaridx; triplets by row,
+ * then variable (then subk, subl). getafebarfrow writes entry k's terms
+ * at [ptrterm[k], ptrterm[k] + numterm[k]) of termidx/termweight. */
+ZRQ_API int ZRQ_putmaxnumafe(ZRQtask_t task, int64_t maxnumafe);
+ZRQ_API int ZRQ_getnumafe(ZRQtask_t task, int64_t* numafe);
+ZRQ_API int ZRQ_appendafes(ZRQtask_t task, int64_t num);
+ZRQ_API int ZRQ_putafefentry(ZRQtask_t task, int64_t afeidx, int32_t varidx, double value);
+ZRQ_API int ZRQ_putafefentrylist(ZRQtask_t task, int64_t n, const int64_t* afeidx, const int32_t* varidx,
+                                 const double* val);
+ZRQ_API int ZRQ_emptyafefrow(ZRQtask_t task, int64_t afeidx);
+ZRQ_API int ZRQ_emptyafefcol(ZRQtask_t task, int32_t varidx);
+ZRQ_API int ZRQ_emptyafefrowlist(ZRQtask_t task, int64_t n, const int64_t* afeidx);
+ZRQ_API int ZRQ_emptyafefcollist(ZRQtask_t task, int64_t n, const int32_t* varidx);
+ZRQ_API int ZRQ_putafefrow(ZRQtask_t task, int64_t afeidx, int32_t n, const int32_t* varidx, const double* val);
+ZRQ_API int ZRQ_putafefrowlist(ZRQtask_t task, int64_t n, const int64_t* afeidx, const int32_t* numnzrow,
+                               const int64_t* ptrrow, int64_t m, const int32_t* varidx, const double* val);
+ZRQ_API int ZRQ_putafefcol(ZRQtask_t task, int32_t varidx, int64_t n, const int64_t* afeidx, const double* val);
+ZRQ_API int ZRQ_getafefrownumnz(ZRQtask_t task, int64_t afeidx, int32_t* numnz);
+ZRQ_API int ZRQ_getafefnumnz(ZRQtask_t task, int64_t* numnz);
+ZRQ_API int ZRQ_getafefrow(ZRQtask_t task, int64_t afeidx, int32_t* numnz, int32_t* varidx, double* val);
+/* The arrays hold room for all ZRQ_getafefnumnz entries. */
+ZRQ_API int ZRQ_getafeftrip(ZRQtask_t task, int64_t* afeidx, int32_t* varidx, double* val);
+ZRQ_API int ZRQ_putafebarfentry(ZRQtask_t task, int64_t afeidx, int32_t barvaridx, int64_t n,
+                                const int64_t* termidx, const double* termweight);
+ZRQ_API int ZRQ_putafebarfentrylist(ZRQtask_t task, int64_t n, const int64_t* afeidx,
+                                    const int32_t* barvaridx, const int64_t* numterm, const int64_t* ptrterm,
+                                    int64_t m, const int64_t* termidx, const double* termweight);
+ZRQ_API int ZRQ_putafebarfrow(ZRQtask_t task, int64_t afeidx, int32_t n, const int32_t* barvaridx,
+                              const int64_t* numterm, const int64_t* ptrterm, int64_t m,
+                              const int64_t* termidx, const double* termweight);
+ZRQ_API int ZRQ_emptyafebarfrow(ZRQtask_t task, int64_t afeidx);
+ZRQ_API int ZRQ_emptyafebarfrowlist(ZRQtask_t task, int64_t n, const int64_t* afeidxlist);
+ZRQ_API int ZRQ_putafebarfblocktriplet(ZRQtask_t task, int64_t n, const int64_t* afeidx,
+                                       const int32_t* barvaridx, const int32_t* subk, const int32_t* subl,
+                                       const double* valkl);
+ZRQ_API int ZRQ_getafebarfnumblocktriplets(ZRQtask_t task, int64_t* numtrip);
+/* n is the room in the arrays; below the count held the call
+ * fails with ZRQ_RES_ERR_SPACE. */
+ZRQ_API int ZRQ_getafebarfblocktriplet(ZRQtask_t task, int64_t n, int64_t* numtrip, int64_t* afeidx,
+                                       int32_t* barvaridx, int32_t* subk, int32_t* subl, double* valkl);
+ZRQ_API int ZRQ_getafebarfnumrowentries(ZRQtask_t task, int64_t afeidx, int32_t* numentry);
+/* numentry weighted-sum entries holding numtermtot terms in all. */
+ZRQ_API int ZRQ_getafebarfrowinfo(ZRQtask_t task, int64_t afeidx, int32_t* numentry, int64_t* numtermtot);
+ZRQ_API int ZRQ_getafebarfrow(ZRQtask_t task, int64_t afeidx, int32_t* barvaridx, int64_t* ptrterm,
+                              int64_t* numterm, int64_t* termidx, double* termweight);
+ZRQ_API int ZRQ_putafeg(ZRQtask_t task, int64_t afeidx, double g);
+ZRQ_API int ZRQ_getafeg(ZRQtask_t task, int64_t afeidx, double* g);
+ZRQ_API int ZRQ_putafeglist(ZRQtask_t task, int64_t n, const int64_t* afeidx, const double* g);
+/* Rows [first, last): first > last fails with ZRQ_RES_ERR_INCONSISTENT,
+ * a range outside [0, numafe] with ZRQ_RES_ERR_INDEX. */
+ZRQ_API int ZRQ_getafegslice(ZRQtask_t task, int64_t first, int64_t last, double* g);
+ZRQ_API int ZRQ_putafegslice(ZRQtask_t task, int64_t first, int64_t last, const double* slice);
+
+/* Domains: appended one at a time, numbered 0, 1, 2, ... in order, of the
+ * ZRQ_DOMAIN_* types and the sizes written beside them; another size fails
+ * with ZRQ_RES_ERR_SIZE. Power-cone exponents must be finite and positive
+ * (else ZRQ_RES_ERR_VALUE) and are kept as given. The power-domain queries
+ * fail with ZRQ_RES_ERR_VALUE for a domain of another type. */
+ZRQ_API int ZRQ_appendrdomain(ZRQtask_t task, int64_t n, int64_t* domidx);
+ZRQ_API int ZRQ_appendrplusdomain(ZRQtask_t task, int64_t n, int64_t* domidx);
+ZRQ_API int ZRQ_appendrminusdomain(ZRQtask_t task, int64_t n, int64_t* domidx);
+ZRQ_API int ZRQ_appendrzerodomain(ZRQtask_t task, int64_t n, int64_t* domidx);
+ZRQ_API int ZRQ_appendquadraticconedomain(ZRQtask_t task, int64_t n, int64_t* domidx);
+ZRQ_API int ZRQ_appendrquadraticconedomain(ZRQtask_t task, int64_t n, int64_t* domidx);
+ZRQ_API int ZRQ_appendprimalgeomeanconedomain(ZRQtask_t task, int64_t n, int64_t* domidx);
+ZRQ_API int ZRQ_appenddualgeomeanconedomain(ZRQtask_t task, int64_t n, int64_t* domidx);
+ZRQ_API int ZRQ_appendsvecpsdconedomain(ZRQtask_t task, int64_t n, int64_t* domidx);
+ZRQ_API int ZRQ_appendprimalexpconedomain(ZRQtask_t task, int64_t* domidx);
+ZRQ_API int ZRQ_appenddualexpconedomain(ZRQtask_t task, int64_t* domidx);
+ZRQ_API int ZRQ_appendprimalpowerconedomain(ZRQtask_t task, int64_t n, int64_t nalpha, const double* alpha,
+                                            int64_t* domidx);
+ZRQ_API int ZRQ_appenddualpowerconedomain(ZRQtask_t task, int64_t n, int64_t nalpha, const double* alpha,
+                                          int64_t* domidx);
+ZRQ_API int ZRQ_putmaxnumdomain(ZRQtask_t task, int64_t maxnumdomain);
+ZRQ_API int ZRQ_getnumdomain(ZRQtask_t task, int64_t* numdomain);
+ZRQ_API int ZRQ_getdomaintype(ZRQtask_t task, int64_t domidx, int32_t* domtype);
+ZRQ_API int ZRQ_getdomainn(ZRQtask_t task, int64_t domidx, int64_t* n);
+ZRQ_API int ZRQ_getpowerdomaininfo(ZRQtask_t task, int64_t domidx, int64_t* n, int64_t* nalpha);
+/* Writes the nalpha exponents. */
+ZRQ_API int ZRQ_getpowerdomainalpha(ZRQtask_t task, int64_t domidx, double* alpha);
+
+/* PSD variables, numbered from 0 in the order of appending, each of an
+ * order of at least 1 (else ZRQ_RES_ERR_SIZE; an append stores all or
+ * none). Its packed length is the d(d+1)/2 entries of its lower triangle.
+ * Removal renumbers the later variables and drops and renumbers their barF
+ * entries and block triplets; it refuses an index named twice
+ * (ZRQ_RES_ERR_INCONSISTENT). */
+ZRQ_API int ZRQ_appendbarvars(ZRQtask_t task, int32_t num, const int32_t* dim);
+ZRQ_API int ZRQ_removebarvars(ZRQtask_t task, int32_t num, const int32_t* subset);
+ZRQ_API int ZRQ_getnumbarvar(ZRQtask_t task, int32_t* numbarvar);
+ZRQ_API int ZRQ_getmaxnumbarvar(ZRQtask_t task, int32_t* maxnumbarvar);
+ZRQ_API int ZRQ_putmaxnumbarvar(ZRQtask_t task, int32_t maxnumbarvar);
+ZRQ_API int ZRQ_getdimbarvarj(ZRQtask_t task, int32_t j, int32_t* dimbarvarj);
+ZRQ_API int ZRQ_getlenbarvarj(ZRQtask_t task, int32_t j, int64_t* lenbarvarj);
+
+/* The symmetric matrix store: append-only, a matrix's index is the number
+ * of matrices held before it. A matrix of order dim >= 1 is nz triplets
+ * of its lower triangle, 0 <= subj <= subi < dim (else ZRQ_RES_ERR_INDEX),
+ * no position twice (ZRQ_RES_ERR_INCONSISTENT), kept and returned as
+ * given; its type is ZRQ_SYMMAT_TYPE_SPARSE. The list form takes num
+ * matrices of orders dims[k] with nz[k] triplets each, one after the
+ * other; it checks all before storing any and writes their indices into
+ * idx (may be null). */
+ZRQ_API int ZRQ_appendsparsesymmat(ZRQtask_t task, int32_t dim, int64_t nz, const int32_t* subi,
+                                   const int32_t* subj, const double* valij, int64_t* idx);
+ZRQ_API int ZRQ_appendsparsesymmatlist(ZRQtask_t task, int32_t num, const int32_t* dims, const int64_t* nz,
+                                       const int32_t* subi, const int32_t* subj, const double* valij,
+                                       int64_t* idx);
+ZRQ_API int ZRQ_getnumsymmat(ZRQtask_t task, int64_t* num);
+ZRQ_API int ZRQ_getsymmatinfo(ZRQtask_t task, int64_t idx, int32_t* dim, int64_t* nz, int32_t* mattype);
+/* maxlen is the room in the arrays (ZRQ_RES_ERR_SPACE below the matrix's nz). */
+ZRQ_API int ZRQ_getsparsesymmat(ZRQtask_t task, int64_t idx, int64_t maxlen, int32_t* subi, int32_t* subj,
+                                double* valij);
 
 #ifdef __cplusplus
 }

@@ -88,6 +88,12 @@ void require_array(const char* name, const void* p, int64_t n) {
     if (!p && n > 0) fail(ZRQ_RES_ERR_NULL_ARGUMENT, "Argument %s is null.", name);
 }
 
+void require_space(int64_t room, int64_t needed) {
+    if (room < needed)
+        fail(ZRQ_RES_ERR_SPACE, "Room for %lld entries given where %lld are needed.", static_cast<long long>(room),
+             static_cast<long long>(needed));
+}
+
 void require_capacity(const char* name, int64_t capacity, int64_t held) {
     require_count(name, capacity);
     if (capacity < held)

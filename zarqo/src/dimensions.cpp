@@ -47,6 +47,7 @@ void remove_items(task& t, items kind, int32_t num, const int32_t* subset) {
         d.numcon -= num;
     } else {
         d.a.remove_columns(marks);
+        d.afes.f.remove_columns(marks);
         erase_marked(d.c, marks);
         erase_marked(d.var_bounds, marks);
         d.cones.remove_variables(marks);

@@ -12,6 +12,11 @@
 
 #include "cones.hpp"
 #include "matrix.hpp"
+// Affine expressions, domains and PSD data.
+#include "afe_store.hpp"
+#include "barvar_store.hpp"
+#include "domain_store.hpp"
+#include "symmat_store.hpp"
 #include "zarqo.h"
 
 namespace zarqo {
@@ -47,6 +52,13 @@ struct task_data {
 
     // Conic data.
     cone_list cones;
+
+    // Affine expressions, domains, PSD variables and the symmetric matrices
+    // that PSD coefficients name.
+    afe_store afes;
+    domain_store domains;
+    barvar_store barvars;
+    symmat_store symmats;
 
     // Capacities never fall below what is held.
     void fit_capacities() {

@@ -48,9 +48,13 @@
 //                          interpreter lock released; each argument has
 //                          its library parameter's type (narrowing does
 //                          not compile), handles and arrays convert
-//   length(), keys(),      sized outputs, slice and fixed lengths; a
-//   slice(), slice_keys()  bytearray is type-tested and resized here
+//   length(), keys(),      sized outputs, slice and fixed lengths (int32
+//   slice(), slice_keys()  or int64 bounds); a bytearray is type-tested
+//                          and resized here
 //   group(), group32()     length groups, int64 or int32 counts
+//   common_length()        arrays of the first given one's length, the
+//                          first that differs named as too short
+//   total()                the sum of a count array, no entry negative
 //   ranges()               ptrb/ptre positions into asub/aval
 //   expect_bytearrays()    type tests ahead of any resize
 //   result()               the response tuple
