@@ -42,7 +42,7 @@ int ZRQ_inputdata64(ZRQtask_t task, int32_t maxnumcon, int32_t maxnumvar, int32_
 
             task_data d;
             d.tolzero = t.data.tolzero;
-            d.maxnumcone = t.data.maxnumcone;
+            d.cones.set_capacity(t.data.cones.capacity());
             d.maxnumqnz = t.data.maxnumqnz;
             d.numcon = numcon;
             d.numvar = numvar;

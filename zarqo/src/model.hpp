@@ -10,7 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "cones.hpp"
 #include "matrix.hpp"
+// Affine expressions, domains and PSD data.
+#include "afe_store.hpp"
+#include "barvar_store.hpp"
+#include "domain_store.hpp"
+#include "symmat_store.hpp"
 #include "zarqo.h"
 
 namespace zarqo {
@@ -35,7 +41,6 @@ struct task_data {
     int32_t numvar = 0;
     int32_t maxnumcon = 0;
     int32_t maxnumvar = 0;
-    int32_t maxnumcone = 0;
     int64_t maxnumanz = 0;
     int64_t maxnumqnz = 0;
     double tolzero = 1.0e-9;
@@ -44,6 +49,16 @@ struct task_data {
     double cfix = 0.0;
     std::vector<bound> con_bounds;
     std::vector<bound> var_bounds;
+
+    // Conic data.
+    cone_list cones;
+
+    // Affine expressions, domains, PSD variables and the symmetric matrices
+    // that PSD coefficients name.
+    afe_store afes;
+    domain_store domains;
+    barvar_store barvars;
+    symmat_store symmats;
 
     // Capacities never fall below what is held.
     void fit_capacities() {
@@ -63,6 +78,8 @@ struct environment {
     bool garbage_collection = false;
     stream_links streams;
     std::FILE* debug_file = nullptr;
+    // Files that receive the messages of a stream besides its function.
+    std::array<std::FILE*, num_streams> stream_files{};
 };
 
 struct task {

@@ -188,9 +188,10 @@ struct body_params<PyObject* (*)(method&, P...)> {
 template <literal Name, literal Names, auto Body>
 using entry = typename entry_of<Name, Names, Body, typename body_params<decltype(Body)>::type>::type;
 
-// A method that is the library function itself: the leading scalar
-// parameters after the handle are the method's arguments, the trailing
-// pointer parameters its scalar outputs, returned in the response tuple.
+// A method that is the library function itself: the leading scalar (and
+// string) parameters after the handle are the method's arguments, the
+// trailing pointer parameters its scalar outputs, returned in the response
+// tuple.
 template <auto Function, class Handle, class Inputs, class Outputs>
 struct forwarder;
 template <auto Function, class Handle, class... In, class... Out>
@@ -208,15 +209,19 @@ struct pick<Tuple, Offset, std::index_sequence<I...>> {
     using type = std::tuple<std::tuple_element_t<Offset + I, Tuple>...>;
 };
 
+// A pointer parameter is a scalar output, except a string, which is an input.
+template <class P>
+constexpr bool is_output = std::is_pointer_v<P> && !std::is_same_v<P, const char*>;
+
 template <auto Function, class Handle, class... P>
 struct forwarding {
     static constexpr std::size_t scalars = [] {
-        constexpr bool pointer[] = {std::is_pointer_v<P>..., true};
+        constexpr bool output[] = {is_output<P>..., true};
         std::size_t n = 0;
-        while (!pointer[n]) ++n;
+        while (!output[n]) ++n;
         return n;
     }();
-    static_assert(((std::is_pointer_v<P> ? 1u : 0u) + ... + 0u) == sizeof...(P) - scalars,
+    static_assert(((is_output<P> ? 1u : 0u) + ... + 0u) == sizeof...(P) - scalars,
                   "scalar arguments first, then the outputs");
     using all = std::tuple<P...>;
     static constexpr auto body =
