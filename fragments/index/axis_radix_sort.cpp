@@ -3,6 +3,7 @@
 // the bucket count of a pass as `nkeys`, set B reads it from the shape;
 // and the whole pass keyed by one column of a multi-index table.
 #include "radix_pass.hpp"
+#include "shapes.hpp"
 
 namespace fragments {
 namespace {
@@ -15,7 +16,7 @@ axis_digit digit_along(int d, int n, i32 shape, i64 strides, i64 keys) {
 
 // ---- set A -----------------------------------------------------------------
 
-void identity_perm(i32 perm, int n) { identity_permutation(perm, n); }
+void identity_perm(i32 perm, int n) { write_identity(perm, n); }
 
 void zero_buckets(int nkeys, i32 ptr) { zero_digit_buckets(ptr, nkeys); }
 
@@ -31,7 +32,7 @@ void scatter_axis_digits(int d, i32 perm, i32 perm2, i32 ptr, int n, i32 rshape,
 
 // ---- set B -----------------------------------------------------------------
 
-void identity_curperm(i32 curperm, int n) { identity_permutation(curperm, n); }
+void identity_curperm(i32 curperm, int n) { write_identity(curperm, n); }
 
 void zero_axis_buckets(int d, i32 ptr, required<i32> rshape) { zero_digit_buckets(ptr, rshape[d]); }
 
@@ -49,11 +50,7 @@ void scatter_rsp_digits(i32 curperm, int d, i32 ptr, int n, i32 rshape, i64 rsp,
 void radix_strides(int nd, i32 rshape, i64 s) { row_major_strides(s, rshape, nd); }
 
 // The largest axis size, at least seed: one pointer slot fewer than a pass needs.
-int largest_axis(int seed, int nd, i32 rshape) {
-    for (int64_t k = 0; k < nd; ++k)
-        if (rshape[k] > seed) seed = rshape[k];
-    return seed;
-}
+int largest_axis(int seed, int nd, i32 rshape) { return largest_entry(seed, rshape, 0, nd); }
 
 // ---- multi-index column pass -------------------------------------------------
 
@@ -62,7 +59,7 @@ int largest_axis(int seed, int nd, i32 rshape) {
 void multi_index_column_pass(i32 curperm, int ipass, i32_table midxs, int n, int nd, i32 ptr, i32 shape,
                              i32 tgtperm) {
     const int64_t c = int64_t{nd} - 1 - ipass;
-    radix_pass(ptr, shape[c], curperm, tgtperm, n, [&](int64_t e) { return int64_t{midxs(e, c)}; });
+    counting_sort_pass(curperm, tgtperm, ptr, n, shape[c], [&](int64_t e) { return int64_t{midxs(e, c)}; });
 }
 
 }  // namespace

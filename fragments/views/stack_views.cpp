@@ -7,24 +7,12 @@
 // with the axis radix sort.
 #include <algorithm>
 
-#include "../index/common.hpp"
+#include "../index/shapes.hpp"
 
 namespace fragments {
 namespace {
 
 // ---- shared rules ------------------------------------------------------------
-
-// max(seed, values[0 .. n-1]).
-int32_t largest(int32_t seed, i32 values, int64_t n) {
-    for (int64_t k = 0; k < n; ++k) seed = std::max(seed, values[k]);
-    return seed;
-}
-
-// seed + values[0] + ... + values[n-1], wrapping in 32 bits.
-int32_t total32(int32_t seed, i32 values, int64_t n) {
-    for (int64_t k = 0; k < n; ++k) seed = wrap_add32(seed, values[k]);
-    return seed;
-}
 
 // Linear index e of an operand of size f along d, at offset o along d, in
 // the result of size h along d with inner size b (64-bit, truncating):
@@ -42,7 +30,7 @@ void rewrite_run(i64 run, int64_t n, Fn fn) {
 
 // ---- shapes and their extension with 1 --------------------------------------------
 
-int largest_nd(int n, i32 nds, int seed) { return largest(seed, nds, n); }
+int largest_nd(int n, i32 nds, int seed) { return largest_entry(seed, nds, 0, n); }
 
 void fill_shapes_table(int nops, int nd, i32_table shape) {
     for (int64_t k = 0; k < nops; ++k)
@@ -101,13 +89,13 @@ void add_sizes_along_axis(int d, int n, i32 rshape, i32_buffers shapes) {
     }
 }
 
-int total_dim_sizes(int seed, int n, i32 sdims) { return total32(seed, sdims, n); }
+int total_dim_sizes(int seed, int n, i32 sdims) { return entry_sum32(seed, sdims, 0, n); }
 
-int total_numnz(int n, i32 numnz, int seed) { return total32(seed, numnz, n); }
+int total_numnz(int n, i32 numnz, int seed) { return entry_sum32(seed, numnz, 0, n); }
 
 // seed times the sizes after axis d.
 int inner_size(int seed, int d, i32 shape0) {
-    return size_product32(seed, shape0, std::max<int64_t>(int64_t{d} + 1, 0), shape0.size);
+    return size_after32(seed, shape0, std::max<int64_t>(d, -1), shape0.size);
 }
 
 // seed times the sizes before axis d; axes beyond the shape count 1.

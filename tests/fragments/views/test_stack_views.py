@@ -202,10 +202,12 @@ def test_a_failing_entry_releases_every_view_and_writes_nothing():
     (inner_size, (2, 1, i32([2, 3, 4])), 8),
     (inner_size, (3, 2, i32([2, 3, 4])), 3),       # d at the last axis: seed
     (inner_size, (3, 5, i32([2, 3, 4])), 3),
+    (inner_size, (1, -2, i32([2, 3, 4])), 24),     # every axis lies after d
     (outer_size, (1, 2, i32([2, 3, 4])), 6),
     (outer_size, (1, 0, i32([2, 3, 4])), 1),
     (outer_size, (2, 5, i32([2, 3])), 12),         # axes beyond the shape count 1
     (outer_size, (2, 1, None), 2),
+    (outer_size, (2, -1, i32([2, 3])), 2),
 ])
 def test_sizes(kernel, args, result):
     assert kernel(*args) == result
