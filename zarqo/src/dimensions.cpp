@@ -72,11 +72,13 @@ void remove_items(task& t, items kind, int32_t num, const int32_t* subset) {
     if (cons) {
         d.a.remove_rows(marks);
         erase_marked(d.con_bounds, marks);
+        d.names.of(item_kind::constraint).remove(marks);
         d.numcon -= num;
     } else {
         d.a.remove_columns(marks);
         erase_marked(d.c, marks);
         erase_marked(d.var_bounds, marks);
+        d.names.of(item_kind::variable).remove(marks);
         d.numvar -= num;
     }
     emit(t, ZRQ_STREAM_LOG, text("Removed %d %s; the task has %d.\n", num, plural(kind), cons ? d.numcon : d.numvar));

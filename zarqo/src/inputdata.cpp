@@ -59,6 +59,10 @@ int ZRQ_inputdata64(ZRQtask_t task, int32_t maxnumcon, int32_t maxnumvar, int32_
             for (int32_t j = 0; j < numvar; ++j) d.var_bounds.push_back(bound_at(j, bkx, blx, bux, "bkx"));
             d.fit_capacities();
 
+            // The names stay, those of constraints and variables cut to the new counts.
+            d.names = std::move(t.data.names);
+            d.names.of(item_kind::constraint).truncate(numcon);
+            d.names.of(item_kind::variable).truncate(numvar);
             t.data = std::move(d);
             warn_dropped(t, trunc);
             emit(t, ZRQ_STREAM_LOG,
