@@ -1,5 +1,9 @@
 """The module as a whole: importable on its own, its types and their
-methods, and the library functions it binds."""
+methods, and the library functions it binds.
+
+Beside the table below, the method names live beside each subsystem's
+tests in files named formats_*.py, each holding a list TASK_METHODS."""
+import importlib.util
 import os
 import pathlib
 import subprocess
@@ -46,6 +50,17 @@ putarowlist64_OOOOO_6 putacollist64_OOOOO_6 inputdata64_iiOdOOOOOOOOOO_15
 """.split()
 
 
+def listed_task_methods():
+    names = list(TASK_METHODS)
+    for path in sorted(pathlib.Path(__file__).resolve().parent.rglob("formats_*.py")):
+        spec = importlib.util.spec_from_file_location(path.stem, path)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        names += module.TASK_METHODS
+    assert len(names) == len(set(names)), "a method listed twice"
+    return set(names)
+
+
 def methods(cls):
     return {name for name in vars(cls) if not name.startswith("__")}
 
@@ -65,7 +80,7 @@ def test_types():
         assert type("Sub", (cls,), {})  # subclassable
 
 
-@pytest.mark.parametrize("cls,library_backed", [(_zrq.Env, set()), (_zrq.Task, set(TASK_METHODS))])
+@pytest.mark.parametrize("cls,library_backed", [(_zrq.Env, set()), (_zrq.Task, listed_task_methods())])
 def test_method_tables(cls, library_backed):
     frame = FRAME_DOCS[cls.__name__]
     assert methods(cls) == set(frame) | library_backed

@@ -44,8 +44,11 @@ int64_t name_table::find(const std::string& name) const {
 
 void name_table::remove(const std::vector<bool>& removed) {
     std::size_t kept = 0;
-    for (std::size_t k = 0; k < names_.size(); ++k)
-        if (k >= removed.size() || !removed[k]) names_[kept++] = std::move(names_[k]);
+    for (std::size_t k = 0; k < names_.size(); ++k) {
+        if (k < removed.size() && removed[k]) continue;
+        if (kept != k) names_[kept] = std::move(names_[k]);
+        ++kept;
+    }
     names_.resize(kept);
     stale_ = true;
 }
