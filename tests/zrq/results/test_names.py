@@ -73,6 +73,12 @@ def task_with(kind, n):
     return t
 
 
+def calls_of(journal, *names):
+    """The journalled calls of these functions: tasks that other tests left
+    to the collector may be deleted meanwhile."""
+    return [c for c in journal.calls() if c.name in names]
+
+
 def name_of(kind, t, index):
     buffer = bytearray()
     assert kind.call(t, "get", index, buffer) == (0, None)
@@ -213,7 +219,7 @@ def test_a_name_buffer_must_be_a_bytearray(journal, task, name, args, argument, 
     with pytest.raises(TypeError) as info:
         getattr(task, name)(*args, buffer)
     assert str(info.value) == f"Bytearray object for argument {argument}"
-    assert journal.names() == []
+    assert calls_of(journal, length_query) == []
 
 
 def test_the_name_buffer_holds_the_name_and_its_nul(journal, task):
@@ -221,8 +227,8 @@ def test_the_name_buffer_holds_the_name_and_its_nul(journal, task):
         journal.reset()
         assert task.getvarname_iO_2(0, buffer) == (0, None)
         assert buffer == b"ab\0"
-        assert [(c.name, c.args.get("sizename")) for c in journal.calls()] == [
-            ("ZRQ_getvarnamelen", None), ("ZRQ_getvarname", 3)]
+        calls = calls_of(journal, "ZRQ_getvarnamelen", "ZRQ_getvarname")
+        assert [(c.name, c.args.get("sizename")) for c in calls] == [("ZRQ_getvarnamelen", None), ("ZRQ_getvarname", 3)]
     unnamed = bytearray(b"xyz")
     assert task.getvarname_iO_2(1, unnamed) == (0, None)
     assert unnamed == b"\0"
@@ -298,7 +304,7 @@ def test_generator_refusals_come_before_the_call(journal, changes, message):
     with pytest.raises(TypeError) as info:
         t.generatevarnames_OsOOOOO_7(*generator_args(**changes))
     assert str(info.value) == message
-    assert journal.names() == []
+    assert calls_of(journal, "ZRQ_generatevarnames") == []
 
 
 @pytest.mark.parametrize("name,sub", [("generateaccnames_OsOOOOO_7", "sub"), ("generatedjcnames_OsOOOOO_7", "sub"),
@@ -311,7 +317,7 @@ def test_each_generator_names_its_list_argument(journal, name, sub):
     journal.reset()
     with pytest.raises(TypeError, match=f"^Expected a continuous memoryview object for argument {sub}$"):
         getattr(t, name)(*generator_args(sub=wrong))
-    assert journal.names() == []
+    assert calls_of(journal, "ZRQ_" + name.split("_")[0]) == []
 
 
 @pytest.mark.parametrize("offsets,data,numnames", [
@@ -325,7 +331,7 @@ def test_absent_and_empty_string_lists(journal, offsets, data, numnames):
     t.appendvars_i_2(2)
     journal.reset()
     assert t.generatevarnames_OsOOOOO_7(*generator_args(offsets=offsets, bytes=data)) == (0, None)
-    [call] = journal.calls()
+    [call] = calls_of(journal, "ZRQ_generatevarnames")
     assert call.args["numnames"] == numnames
     assert call.args["names"] == ("ptr" if numnames else None)
 
@@ -334,7 +340,7 @@ def test_a_generator_with_nothing_given(journal):
     t = _zrq.Task(None)
     journal.reset()
     assert t.generatevarnames_OsOOOOO_7(None, "x", None, None, None, None, None) == (0, None)
-    assert journal.calls() == [("ZRQ_generatevarnames", {
+    assert calls_of(journal, "ZRQ_generatevarnames") == [("ZRQ_generatevarnames", {
         "num": 0, "sub": None, "fmt": "ptr", "ndims": 0, "dims": None, "sp": None, "numnamedaxis": 0,
         "namedaxisidxs": None, "numnames": 0, "names": None})]
 
@@ -343,7 +349,7 @@ def test_an_int64_list_passes_its_64_bit_count(journal):
     t = _zrq.Task(None)
     journal.reset()
     code, _ = t.generateaccnames_OsOOOOO_7(*generator_args(sub=i64(0, 1, 2), dims=i32(3)))
-    assert journal.calls()[0].args["num"] == 3
+    assert calls_of(journal, "ZRQ_generateaccnames")[0].args["num"] == 3
     assert code == RES["ERR_INDEX"]  # the task holds no ACCs
 
 

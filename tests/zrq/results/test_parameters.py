@@ -73,7 +73,8 @@ def test_names_map_to_identifiers_of_their_own_kind(task, kind):
     assert kind.get(task) == kind.default
 
 
-@pytest.mark.parametrize("kind,end", [(DOU, "ZRQ_DPAR_END"), (INT, "ZRQ_IPAR_END"), (STR, "ZRQ_SPAR_END")], ids=repr)
+@pytest.mark.parametrize("kind,end", [(DOU, "ZRQ_DPAR_END"), (INT, "ZRQ_IPAR_END"), (STR, "ZRQ_SPAR_END")],
+                         ids=["dou", "int", "str"])
 def test_an_identifier_outside_the_kind_returns_a_code(task, kind, end):
     for parameter in (-1, IDS[end]):
         assert kind.put(task, kind.value, parameter) == (RES["ERR_PARAM_UNKNOWN"], None)
@@ -88,7 +89,7 @@ BAD_VALUES = [
 ]
 
 
-@pytest.mark.parametrize("kind,value,texts", BAD_VALUES, ids=repr)
+@pytest.mark.parametrize("kind,value,texts", BAD_VALUES, ids=["dou", "int", "str"])
 def test_bad_values_return_a_code_and_change_nothing(task, kind, value, texts):
     kind.put(task, kind.value)
     assert kind.put(task, value) == (RES["ERR_PARAM_VALUE"], None)
@@ -133,9 +134,16 @@ def test_the_string_buffer_and_its_length(journal, task):
     journal.reset()
     assert task.getstrparam_iO_2(STR.id, buffer) == (0, len("größe".encode()))
     assert buffer == "größe\0".encode()
-    assert [(c.name, c.args.get("maxlen")) for c in journal.calls()] == [
+    calls = [c for c in journal.calls() if c.name.startswith("ZRQ_getstrparam")]
+    assert [(c.name, c.args.get("maxlen")) for c in calls] == [
         ("ZRQ_getstrparamlen", None), ("ZRQ_getstrparam", 8)]
     assert task.getstrparamlen_i_2(STR.id) == (0, 7)
+
+
+@pytest.mark.parametrize("name", ["setdefaults__1", "getmemusagetask__1", "getobjnamelen__1"])
+def test_methods_without_arguments_refuse_one(task, name):
+    with pytest.raises(TypeError):
+        getattr(task, name)(0)
 
 
 def test_the_log_level_silences_the_log_stream(task):
