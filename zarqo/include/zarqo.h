@@ -334,8 +334,8 @@ ZRQ_API int ZRQ_generatedjcnames(ZRQtask_t task, int64_t num, const int64_t* sub
  * task data leaves them alone.
  *
  * double parameters                default   valid values
- *   ZRQ_DPAR_OPTIMIZER_MAX_TIME     -1        any; seconds an optimization may take, negative: no limit
- *   ZRQ_DPAR_MIO_MAX_TIME           -1        any; the same for the mixed-integer search
+ *   ZRQ_DPAR_OPTIMIZER_MAX_TIME     -1        any number; seconds an optimization may take, negative: no limit
+ *   ZRQ_DPAR_MIO_MAX_TIME           -1        any number; the same for the mixed-integer search
  *   ZRQ_DPAR_BASIS_TOL_X            1e-6      [1e-12, 1]; primal feasibility tolerance of the simplex optimizer
  *   ZRQ_DPAR_BASIS_TOL_S            1e-6      [1e-12, 1]; its dual feasibility tolerance
  *   ZRQ_DPAR_MIO_TOL_REL_GAP        1e-4      [0, +inf]; relative gap that ends the mixed-integer search
@@ -359,11 +359,12 @@ ZRQ_API int ZRQ_generatedjcnames(ZRQtask_t task, int64_t num, const int64_t* sub
  * identifier outside its kind, or a name that is not one of the setter's
  * kind (an unknown name, or the name of another kind), returns
  * ZRQ_RES_ERR_PARAM_UNKNOWN. ZRQ_putparam takes the value as text, of the
- * named parameter's kind, and parses all of it: a double as a decimal or
- * exponent form (also "inf" and "-inf"), an int as a decimal integer, a
- * string as it stands; text that does not parse returns
- * ZRQ_RES_ERR_PARAM_VALUE. ZRQ_getstrparam writes the value like a name
- * getter and its length into *len.
+ * named parameter's kind, and parses all of it, without blanks: a double
+ * in decimal or exponent form ("inf" and "-inf" too), an int as a decimal
+ * integer, either with an optional sign, a string as it stands; text that
+ * does not parse returns ZRQ_RES_ERR_PARAM_VALUE. NaN is no valid value.
+ * ZRQ_getstrparam writes the value like a name getter, and its length
+ * into *len.
  *
  * Parameter files are text, one parameter per line: its name, blanks
  * (spaces or tabs), and the value as ZRQ_putparam takes it, the rest of

@@ -151,48 +151,22 @@ int generator(ZRQtask_t task, const char* function, item_kind kind, int64_t num,
 
 }  // namespace
 
+// One kind's generator; its list is of int32 or int64 indices.
+#define ZRQ_NAME_GENERATOR(word, kind, Index)                                                              \
+    int ZRQ_generate##word##names(ZRQtask_t task, Index num, const Index* sub, const char* fmt, int32_t ndims,  \
+                                  const int32_t* dims, const int64_t* sp, int32_t numnamedaxis,              \
+                                  const int32_t* namedaxisidxs, int64_t numnames, const char* const* names) { \
+        return generator(task, "ZRQ_generate" #word "names", kind, num, sub, fmt, ndims, dims, sp, numnamedaxis, \
+                         namedaxisidxs, numnames, names);                                                     \
+    }
+
 extern "C" {
 
-int ZRQ_generatevarnames(ZRQtask_t task, int32_t num, const int32_t* subj, const char* fmt, int32_t ndims,
-                         const int32_t* dims, const int64_t* sp, int32_t numnamedaxis, const int32_t* namedaxisidxs,
-                         int64_t numnames, const char* const* names) {
-    return generator(task, "ZRQ_generatevarnames", item_kind::variable, num, subj, fmt, ndims, dims, sp,
-                     numnamedaxis, namedaxisidxs, numnames, names);
-}
-
-int ZRQ_generateconnames(ZRQtask_t task, int32_t num, const int32_t* subi, const char* fmt, int32_t ndims,
-                         const int32_t* dims, const int64_t* sp, int32_t numnamedaxis, const int32_t* namedaxisidxs,
-                         int64_t numnames, const char* const* names) {
-    return generator(task, "ZRQ_generateconnames", item_kind::constraint, num, subi, fmt, ndims, dims, sp,
-                     numnamedaxis, namedaxisidxs, numnames, names);
-}
-
-int ZRQ_generateconenames(ZRQtask_t task, int32_t num, const int32_t* subk, const char* fmt, int32_t ndims,
-                          const int32_t* dims, const int64_t* sp, int32_t numnamedaxis, const int32_t* namedaxisidxs,
-                          int64_t numnames, const char* const* names) {
-    return generator(task, "ZRQ_generateconenames", item_kind::cone, num, subk, fmt, ndims, dims, sp, numnamedaxis,
-                     namedaxisidxs, numnames, names);
-}
-
-int ZRQ_generatebarvarnames(ZRQtask_t task, int32_t num, const int32_t* subj, const char* fmt, int32_t ndims,
-                            const int32_t* dims, const int64_t* sp, int32_t numnamedaxis,
-                            const int32_t* namedaxisidxs, int64_t numnames, const char* const* names) {
-    return generator(task, "ZRQ_generatebarvarnames", item_kind::barvar, num, subj, fmt, ndims, dims, sp,
-                     numnamedaxis, namedaxisidxs, numnames, names);
-}
-
-int ZRQ_generateaccnames(ZRQtask_t task, int64_t num, const int64_t* sub, const char* fmt, int32_t ndims,
-                         const int32_t* dims, const int64_t* sp, int32_t numnamedaxis, const int32_t* namedaxisidxs,
-                         int64_t numnames, const char* const* names) {
-    return generator(task, "ZRQ_generateaccnames", item_kind::acc, num, sub, fmt, ndims, dims, sp, numnamedaxis,
-                     namedaxisidxs, numnames, names);
-}
-
-int ZRQ_generatedjcnames(ZRQtask_t task, int64_t num, const int64_t* sub, const char* fmt, int32_t ndims,
-                         const int32_t* dims, const int64_t* sp, int32_t numnamedaxis, const int32_t* namedaxisidxs,
-                         int64_t numnames, const char* const* names) {
-    return generator(task, "ZRQ_generatedjcnames", item_kind::djc, num, sub, fmt, ndims, dims, sp, numnamedaxis,
-                     namedaxisidxs, numnames, names);
-}
+ZRQ_NAME_GENERATOR(var, item_kind::variable, int32_t)
+ZRQ_NAME_GENERATOR(con, item_kind::constraint, int32_t)
+ZRQ_NAME_GENERATOR(cone, item_kind::cone, int32_t)
+ZRQ_NAME_GENERATOR(barvar, item_kind::barvar, int32_t)
+ZRQ_NAME_GENERATOR(acc, item_kind::acc, int64_t)
+ZRQ_NAME_GENERATOR(djc, item_kind::djc, int64_t)
 
 }  // extern "C"

@@ -166,56 +166,43 @@ int get_own_name(ZRQtask_t task, const char* function, own_name which, int32_t s
 
 }  // namespace
 
+// The setter, length query and getter of one kind's names.
+#define ZRQ_ITEM_NAMES(word, kind, Index, index)                                                   \
+    int ZRQ_put##word##name(ZRQtask_t task, Index index, const char* name) {                         \
+        return put_item_name(task, "ZRQ_put" #word "name", kind, index, name);                       \
+    }                                                                                                \
+    int ZRQ_get##word##namelen(ZRQtask_t task, Index index, int32_t* len) {                          \
+        return item_name_length(task, "ZRQ_get" #word "namelen", kind, index, len);                  \
+    }                                                                                                \
+    int ZRQ_get##word##name(ZRQtask_t task, Index index, int32_t sizename, char* name) {             \
+        return item_name(task, "ZRQ_get" #word "name", kind, index, sizename, name);                 \
+    }
+// A kind's lookup by name.
+#define ZRQ_NAME_INDEX(word, kind)                                                                 \
+    int ZRQ_get##word##nameindex(ZRQtask_t task, const char* somename, int32_t* asgn, int32_t* index) { \
+        return item_by_name(task, "ZRQ_get" #word "nameindex", kind, somename, asgn, index);         \
+    }
+
 extern "C" {
 
-int ZRQ_putconname(ZRQtask_t task, int32_t i, const char* name) {
-    return put_item_name(task, "ZRQ_putconname", item_kind::constraint, i, name);
-}
-int ZRQ_putvarname(ZRQtask_t task, int32_t j, const char* name) {
-    return put_item_name(task, "ZRQ_putvarname", item_kind::variable, j, name);
-}
-int ZRQ_putconename(ZRQtask_t task, int32_t j, const char* name) {
-    return put_item_name(task, "ZRQ_putconename", item_kind::cone, j, name);
-}
-int ZRQ_putbarvarname(ZRQtask_t task, int32_t j, const char* name) {
-    return put_item_name(task, "ZRQ_putbarvarname", item_kind::barvar, j, name);
-}
-int ZRQ_putdomainname(ZRQtask_t task, int64_t domidx, const char* name) {
-    return put_item_name(task, "ZRQ_putdomainname", item_kind::domain, domidx, name);
-}
-int ZRQ_putdjcname(ZRQtask_t task, int64_t djcidx, const char* name) {
-    return put_item_name(task, "ZRQ_putdjcname", item_kind::djc, djcidx, name);
-}
-int ZRQ_putaccname(ZRQtask_t task, int64_t accidx, const char* name) {
-    return put_item_name(task, "ZRQ_putaccname", item_kind::acc, accidx, name);
-}
+ZRQ_ITEM_NAMES(con, item_kind::constraint, int32_t, i)
+ZRQ_ITEM_NAMES(var, item_kind::variable, int32_t, j)
+ZRQ_ITEM_NAMES(cone, item_kind::cone, int32_t, j)
+ZRQ_ITEM_NAMES(barvar, item_kind::barvar, int32_t, j)
+ZRQ_ITEM_NAMES(domain, item_kind::domain, int64_t, domidx)
+ZRQ_ITEM_NAMES(djc, item_kind::djc, int64_t, djcidx)
+ZRQ_ITEM_NAMES(acc, item_kind::acc, int64_t, accidx)
+
+ZRQ_NAME_INDEX(con, item_kind::constraint)
+ZRQ_NAME_INDEX(var, item_kind::variable)
+ZRQ_NAME_INDEX(cone, item_kind::cone)
+ZRQ_NAME_INDEX(barvar, item_kind::barvar)
+
 int ZRQ_putobjname(ZRQtask_t task, const char* objname) {
     return put_own_name(task, "ZRQ_putobjname", &task_names::objective, objname);
 }
 int ZRQ_puttaskname(ZRQtask_t task, const char* taskname) {
     return put_own_name(task, "ZRQ_puttaskname", &task_names::task, taskname);
-}
-
-int ZRQ_getconnamelen(ZRQtask_t task, int32_t i, int32_t* len) {
-    return item_name_length(task, "ZRQ_getconnamelen", item_kind::constraint, i, len);
-}
-int ZRQ_getvarnamelen(ZRQtask_t task, int32_t j, int32_t* len) {
-    return item_name_length(task, "ZRQ_getvarnamelen", item_kind::variable, j, len);
-}
-int ZRQ_getconenamelen(ZRQtask_t task, int32_t j, int32_t* len) {
-    return item_name_length(task, "ZRQ_getconenamelen", item_kind::cone, j, len);
-}
-int ZRQ_getbarvarnamelen(ZRQtask_t task, int32_t j, int32_t* len) {
-    return item_name_length(task, "ZRQ_getbarvarnamelen", item_kind::barvar, j, len);
-}
-int ZRQ_getdomainnamelen(ZRQtask_t task, int64_t domidx, int32_t* len) {
-    return item_name_length(task, "ZRQ_getdomainnamelen", item_kind::domain, domidx, len);
-}
-int ZRQ_getdjcnamelen(ZRQtask_t task, int64_t djcidx, int32_t* len) {
-    return item_name_length(task, "ZRQ_getdjcnamelen", item_kind::djc, djcidx, len);
-}
-int ZRQ_getaccnamelen(ZRQtask_t task, int64_t accidx, int32_t* len) {
-    return item_name_length(task, "ZRQ_getaccnamelen", item_kind::acc, accidx, len);
 }
 int ZRQ_getobjnamelen(ZRQtask_t task, int32_t* len) {
     return own_name_length(task, "ZRQ_getobjnamelen", &task_names::objective, len);
@@ -223,46 +210,11 @@ int ZRQ_getobjnamelen(ZRQtask_t task, int32_t* len) {
 int ZRQ_gettasknamelen(ZRQtask_t task, int32_t* len) {
     return own_name_length(task, "ZRQ_gettasknamelen", &task_names::task, len);
 }
-
-int ZRQ_getconname(ZRQtask_t task, int32_t i, int32_t sizename, char* name) {
-    return item_name(task, "ZRQ_getconname", item_kind::constraint, i, sizename, name);
-}
-int ZRQ_getvarname(ZRQtask_t task, int32_t j, int32_t sizename, char* name) {
-    return item_name(task, "ZRQ_getvarname", item_kind::variable, j, sizename, name);
-}
-int ZRQ_getconename(ZRQtask_t task, int32_t j, int32_t sizename, char* name) {
-    return item_name(task, "ZRQ_getconename", item_kind::cone, j, sizename, name);
-}
-int ZRQ_getbarvarname(ZRQtask_t task, int32_t j, int32_t sizename, char* name) {
-    return item_name(task, "ZRQ_getbarvarname", item_kind::barvar, j, sizename, name);
-}
-int ZRQ_getdomainname(ZRQtask_t task, int64_t domidx, int32_t sizename, char* name) {
-    return item_name(task, "ZRQ_getdomainname", item_kind::domain, domidx, sizename, name);
-}
-int ZRQ_getdjcname(ZRQtask_t task, int64_t djcidx, int32_t sizename, char* name) {
-    return item_name(task, "ZRQ_getdjcname", item_kind::djc, djcidx, sizename, name);
-}
-int ZRQ_getaccname(ZRQtask_t task, int64_t accidx, int32_t sizename, char* name) {
-    return item_name(task, "ZRQ_getaccname", item_kind::acc, accidx, sizename, name);
-}
 int ZRQ_getobjname(ZRQtask_t task, int32_t sizeobjname, char* objname) {
     return get_own_name(task, "ZRQ_getobjname", &task_names::objective, sizeobjname, objname);
 }
 int ZRQ_gettaskname(ZRQtask_t task, int32_t sizetaskname, char* taskname) {
     return get_own_name(task, "ZRQ_gettaskname", &task_names::task, sizetaskname, taskname);
-}
-
-int ZRQ_getconnameindex(ZRQtask_t task, const char* somename, int32_t* asgn, int32_t* index) {
-    return item_by_name(task, "ZRQ_getconnameindex", item_kind::constraint, somename, asgn, index);
-}
-int ZRQ_getvarnameindex(ZRQtask_t task, const char* somename, int32_t* asgn, int32_t* index) {
-    return item_by_name(task, "ZRQ_getvarnameindex", item_kind::variable, somename, asgn, index);
-}
-int ZRQ_getconenameindex(ZRQtask_t task, const char* somename, int32_t* asgn, int32_t* index) {
-    return item_by_name(task, "ZRQ_getconenameindex", item_kind::cone, somename, asgn, index);
-}
-int ZRQ_getbarvarnameindex(ZRQtask_t task, const char* somename, int32_t* asgn, int32_t* index) {
-    return item_by_name(task, "ZRQ_getbarvarnameindex", item_kind::barvar, somename, asgn, index);
 }
 
 }  // extern "C"
