@@ -1,8 +1,5 @@
 """The module as a whole: importable on its own, its types and their
-methods, and the library functions it binds.
-
-Beside the table below, the method names live beside each subsystem's
-tests in files named formats_*.py, each holding a list TASK_METHODS."""
+methods, and the library functions it binds."""
 import importlib.util
 import os
 import pathlib
@@ -13,6 +10,7 @@ import pytest
 
 import _zrq
 
+HERE = pathlib.Path(__file__).resolve().parent
 BUILD = pathlib.Path(_zrq.__file__).parent
 # What a child interpreter needs of ours: the sanitizer run's preload.
 CHILD_ENV = ("PATH", "LD_PRELOAD", "ASAN_OPTIONS", "UBSAN_OPTIONS")
@@ -47,18 +45,28 @@ getatrip_OOO_4 getatrip_OOO_1 getarowslicetrip_iiOOO_6 getarowslicetrip_iiOOO_3 
 getacolslicetrip_iiOOO_3 commitchanges__1 putatruncatetol_d_2 getatruncatetol_O_2 getatruncatetol_O_1
 putaij_iid_4 putacol_iOO_4 putarow_iOO_4 putaijlist64_OOO_4 putarowslice64_iiOOOO_7 putacolslice64_iiOOOO_7
 putarowlist64_OOOOO_6 putacollist64_OOOOO_6 inputdata64_iiOdOOOOOOOOOO_15
+appendcone_idO_4 appendconeseq_idii_5 appendconesseq_OOOi_5 putcone_iidO_5 removecones_O_2 getcone_iO_3
+getcone_iO_2 getconeinfo_i_2 getnumconemem_i_2 getnumcone__1 putmaxnumcone_i_2 getmaxnumcone__1 strtoconetype_s_2
 """.split()
+
+ENV_METHODS = """
+echointro_i_2 getcodedesc_iOO_1 getversion__0 linkfiletoenvstream_isi_4 axpy_idOO_5 dot_iOO_4 gemv_iiidOOdO_9
+gemm_iiiiidOOdO_11 syrk_iiiidOdO_9 potrf_iiO_4 syeig_iiOO_5 syeig_iiOO_4 syevd_iiOO_5 syevd_iiOO_4
+sparsetriangularsolvedense_iOOOOO_7 computesparsecholesky_iidOOOOOOOOOO_8
+""".split()
+STATIC_ENV_METHODS = {"getcodedesc_iOO_1", "getversion__0"}
 
 
 def listed_task_methods():
-    names = list(TASK_METHODS)
-    for path in sorted(pathlib.Path(__file__).resolve().parent.rglob("formats_*.py")):
+    """TASK_METHODS and the TASK lists of the formats_*.py files beside this one."""
+    names = set(TASK_METHODS)
+    for path in sorted(HERE.glob("formats_*.py")):
         spec = importlib.util.spec_from_file_location(path.stem, path)
         module = importlib.util.module_from_spec(spec)
         spec.loader.exec_module(module)
-        names += module.TASK_METHODS
-    assert len(names) == len(set(names)), "a method listed twice"
-    return set(names)
+        assert not names & set(module.TASK), f"{path.name} lists names listed elsewhere"
+        names |= set(module.TASK)
+    return names
 
 
 def methods(cls):
@@ -80,7 +88,7 @@ def test_types():
         assert type("Sub", (cls,), {})  # subclassable
 
 
-@pytest.mark.parametrize("cls,library_backed", [(_zrq.Env, set()), (_zrq.Task, listed_task_methods())])
+@pytest.mark.parametrize("cls,library_backed", [(_zrq.Env, set(ENV_METHODS)), (_zrq.Task, listed_task_methods())])
 def test_method_tables(cls, library_backed):
     frame = FRAME_DOCS[cls.__name__]
     assert methods(cls) == set(frame) | library_backed
@@ -88,6 +96,8 @@ def test_method_tables(cls, library_backed):
         assert getattr(cls, name).__doc__ == doc
     for name in library_backed:
         assert getattr(cls, name).__doc__ is None
+        static = isinstance(vars(cls)[name], staticmethod)
+        assert static == (name in STATIC_ENV_METHODS)
 
 
 def exported(path, *flags):

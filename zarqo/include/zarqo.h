@@ -30,10 +30,10 @@ enum {
     ZRQ_RES_TRM_STOPPED = 100,         /* the progress callback asked to stop */
     ZRQ_RES_ERR_NULL_HANDLE = 1050,    /* null task or environment */
     ZRQ_RES_ERR_NULL_ARGUMENT = 1051,  /* a required array or function is null */
-    ZRQ_RES_ERR_FILE_OPEN = 1052,      /* the debug file cannot be opened */
+    ZRQ_RES_ERR_FILE_OPEN = 1052,      /* a file cannot be opened */
     ZRQ_RES_ERR_INDEX = 1200,          /* an index is out of range */
-    ZRQ_RES_ERR_SIZE = 1201,           /* a count or capacity is negative or too small */
-    ZRQ_RES_ERR_INCONSISTENT = 1202,   /* arrays contradict each other */
+    ZRQ_RES_ERR_SIZE = 1201,           /* a count, size or capacity is negative or does not fit */
+    ZRQ_RES_ERR_INCONSISTENT = 1202,   /* arguments contradict each other or repeat an item */
     ZRQ_RES_ERR_VALUE = 1203,          /* a value is out of its domain */
     ZRQ_RES_ERR_SPACE = 1204,          /* an output array is too small */
     ZRQ_RES_ERR_FORMAT = 1205,         /* unknown data format or compression */
@@ -42,13 +42,13 @@ enum {
 };
 /* Response codes of names, parameters, information items and files. */
 enum {
-    ZRQ_RES_ERR_PARAM_UNKNOWN = 1300,  /* no parameter of the kind has that name or identifier */
-    ZRQ_RES_ERR_PARAM_VALUE = 1301,    /* a parameter value does not parse or is not valid */
-    ZRQ_RES_ERR_INFO_ITEM = 1302,      /* unknown information item */
-    ZRQ_RES_ERR_NAME_FORMAT = 1303,    /* a malformed name format */
-    ZRQ_RES_ERR_FILE_READ = 1304,      /* a file cannot be opened or read */
-    ZRQ_RES_ERR_FILE_WRITE = 1305,     /* a file cannot be opened or written */
-    ZRQ_RES_ERR_STORE = 1306           /* the task's stores are inconsistent */
+    ZRQ_RES_ERR_PARAM_UNKNOWN = 1400,  /* no parameter of the kind has that name or identifier */
+    ZRQ_RES_ERR_PARAM_VALUE = 1401,    /* a parameter value does not parse or is not valid */
+    ZRQ_RES_ERR_INFO_ITEM = 1402,      /* unknown information item */
+    ZRQ_RES_ERR_NAME_FORMAT = 1403,    /* a malformed name format */
+    ZRQ_RES_ERR_FILE_READ = 1404,      /* an open file cannot be read */
+    ZRQ_RES_ERR_FILE_WRITE = 1405,     /* an open file cannot be written */
+    ZRQ_RES_ERR_STORE = 1406           /* the task's stores are inconsistent */
 };
 
 /* Streams of environments and tasks. */
@@ -63,6 +63,26 @@ enum { ZRQ_BK_LO = 0, ZRQ_BK_UP = 1, ZRQ_BK_FX = 2, ZRQ_BK_FR = 3, ZRQ_BK_RA = 4
 /* Data formats and compressions of ZRQ_writedatahandle. */
 enum { ZRQ_DATA_FORMAT_TEXT = 0 };
 enum { ZRQ_COMPRESS_NONE = 0 };
+
+/* Domain types, as ZRQ_getdomaintype reports them. */
+enum {
+    ZRQ_DOMAIN_R = 0,                    /* the whole space, n >= 0 */
+    ZRQ_DOMAIN_RPLUS = 1,                /* the non-negative orthant, n >= 0 */
+    ZRQ_DOMAIN_RMINUS = 2,               /* the non-positive orthant, n >= 0 */
+    ZRQ_DOMAIN_RZERO = 3,                /* the zero point, n >= 0 */
+    ZRQ_DOMAIN_QUADRATIC_CONE = 4,       /* n >= 1 */
+    ZRQ_DOMAIN_RQUADRATIC_CONE = 5,      /* rotated, n >= 2 */
+    ZRQ_DOMAIN_PRIMAL_EXP_CONE = 6,      /* n = 3 */
+    ZRQ_DOMAIN_DUAL_EXP_CONE = 7,        /* n = 3 */
+    ZRQ_DOMAIN_PRIMAL_POWER_CONE = 8,    /* n >= 2, 1 <= nalpha < n exponents */
+    ZRQ_DOMAIN_DUAL_POWER_CONE = 9,      /* n >= 2, 1 <= nalpha < n exponents */
+    ZRQ_DOMAIN_PRIMAL_GEO_MEAN_CONE = 10, /* n >= 2 */
+    ZRQ_DOMAIN_DUAL_GEO_MEAN_CONE = 11,  /* n >= 2 */
+    ZRQ_DOMAIN_SVEC_PSD_CONE = 12        /* n = d(d+1)/2 for some order d >= 1 */
+};
+
+/* Types of stored symmetric matrices, as ZRQ_getsymmatinfo reports them. */
+enum { ZRQ_SYMMAT_TYPE_SPARSE = 0 };
 
 /* Caller codes of progress reports. */
 enum { ZRQ_CALLBACK_BEGIN_COMMIT = 1, ZRQ_CALLBACK_END_COMMIT = 2 };
@@ -230,7 +250,8 @@ ZRQ_API int ZRQ_putacollist64(ZRQtask_t task, int32_t num, const int32_t* sub, c
                               const int64_t* ptre, const int32_t* asub, const double* aval);
 /* Replaces the linear data of the task: numcon constraints, numvar
  * variables, objective c (null: zero) with constant cfix, A by columns
- * (aptrb/aptre into asub/aval; null: empty) and the bounds (null: free). */
+ * (aptrb/aptre into asub/aval; null: empty) and the bounds (null: free).
+ * The cones go with the old variables; their capacity stays. */
 ZRQ_API int ZRQ_inputdata64(ZRQtask_t task, int32_t maxnumcon, int32_t maxnumvar, int32_t numcon, int32_t numvar,
                             const double* c, double cfix, const int64_t* aptrb, const int64_t* aptre,
                             const int32_t* asub, const double* aval, const int32_t* bkc, const double* blc,
@@ -373,8 +394,9 @@ ZRQ_API int ZRQ_generatedjcnames(ZRQtask_t task, int64_t num, const int64_t* sub
  * writes every parameter, doubles in the shortest form that reads back to
  * the same value; ZRQ_readparamfile applies a file only when every line is
  * valid, else returns the code of its first bad line and changes nothing.
- * A file that cannot be read returns ZRQ_RES_ERR_FILE_READ, one that
- * cannot be written ZRQ_RES_ERR_FILE_WRITE. */
+ * A file that cannot be opened returns ZRQ_RES_ERR_FILE_OPEN, one that
+ * cannot be read or written then ZRQ_RES_ERR_FILE_READ or
+ * ZRQ_RES_ERR_FILE_WRITE. */
 enum {
     ZRQ_DPAR_OPTIMIZER_MAX_TIME = 0,
     ZRQ_DPAR_MIO_MAX_TIME = 1,
@@ -443,6 +465,301 @@ ZRQ_API int ZRQ_getintinf(ZRQtask_t task, int32_t whichiinf, int32_t* ivalue);
 ZRQ_API int ZRQ_getlintinf(ZRQtask_t task, int32_t whichliinf, int64_t* ivalue);
 ZRQ_API int ZRQ_getmemusagetask(ZRQtask_t task, int64_t* meminuse, int64_t* maxmemuse);
 ZRQ_API int ZRQ_checkmemtask(ZRQtask_t task, const char* file, int32_t line);
+/* Environment routines: versions, code descriptions, streams to files and
+ * linear algebra on plain arrays.
+ *
+ * Dense matrices are stored column by column; the leading dimension of a
+ * matrix is the row count of the matrix as stored. Sizes are checked
+ * before any arithmetic: an unknown flag gives ZRQ_RES_ERR_VALUE, a
+ * negative size ZRQ_RES_ERR_SIZE, a null array with entries to read or
+ * write ZRQ_RES_ERR_NULL_ARGUMENT. A refused call writes nothing. */
+
+/* Codes of the linear algebra. */
+enum {
+    ZRQ_RES_ERR_NOT_POSITIVE_DEFINITE = 1300, /* a matrix to factor is not positive definite */
+    ZRQ_RES_ERR_NOT_CONVERGED = 1301          /* the eigenvalue iteration did not converge */
+};
+
+/* The library's version: the numbers in its name, then our revision. */
+enum { ZRQ_VERSION_MAJOR = 10, ZRQ_VERSION_MINOR = 2, ZRQ_VERSION_REVISION = 1 };
+/* Capacity of each text that ZRQ_getcodedesc writes, NUL included. */
+enum { ZRQ_MAX_STR_LEN = 1024 };
+
+/* Transpose flags: op(A) is A as stored or its transpose. */
+enum { ZRQ_TRANSPOSE_NO = 0, ZRQ_TRANSPOSE_YES = 1 };
+/* Triangle flags: only the named triangle of a symmetric matrix is read
+ * (and, by ZRQ_syrk and ZRQ_potrf, written). */
+enum { ZRQ_UPLO_LO = 0, ZRQ_UPLO_UP = 1 };
+/* Orders of ZRQ_computesparsecholesky: the identity, or minimum degree. */
+enum { ZRQ_ORDER_NATURAL = 0, ZRQ_ORDER_MINDEG = 1 };
+
+ZRQ_API int ZRQ_getversion(int32_t* major, int32_t* minor, int32_t* revision);
+/* The symbolic name and a description of a response code, each
+ * NUL-terminated in ZRQ_MAX_STR_LEN bytes (null buffers are not written);
+ * ZRQ_RES_ERR_VALUE for a code the library never returns. */
+ZRQ_API int ZRQ_getcodedesc(int32_t code, char* symname, char* str);
+/* Writes the library's name and version on environment stream
+ * whichstream (0 to 3). */
+ZRQ_API int ZRQ_echointro(ZRQenv_t env, int32_t whichstream);
+/* From now on every message of environment stream whichstream also goes
+ * to the file, flushed as it arrives, besides the linked function. A
+ * nonzero append appends, 0 truncates. The file is closed when the
+ * environment is deleted or the stream is linked to a file again.
+ * ZRQ_RES_ERR_FILE_OPEN when it cannot be opened. */
+ZRQ_API int ZRQ_linkfiletoenvstream(ZRQenv_t env, int32_t whichstream, const char* filename, int32_t append);
+
+/* y = alpha x + y, both of n entries. */
+ZRQ_API int ZRQ_axpy(ZRQenv_t env, int32_t n, double alpha, const double* x, double* y);
+/* xty = x^T y; 0.0 for n = 0. */
+ZRQ_API int ZRQ_dot(ZRQenv_t env, int32_t n, const double* x, const double* y, double* xty);
+/* y = alpha op(A) x + beta y, A stored m x n; x has n entries and y m for
+ * ZRQ_TRANSPOSE_NO, the other way round for ZRQ_TRANSPOSE_YES. */
+ZRQ_API int ZRQ_gemv(ZRQenv_t env, int32_t transa, int32_t m, int32_t n, double alpha, const double* a,
+                     const double* x, double beta, double* y);
+/* C = alpha op(A) op(B) + beta C with op(A) m x k, op(B) k x n, C m x n. */
+ZRQ_API int ZRQ_gemm(ZRQenv_t env, int32_t transa, int32_t transb, int32_t m, int32_t n, int32_t k, double alpha,
+                     const double* a, const double* b, double beta, double* c);
+/* C = alpha op(A) op(A)^T + beta C on the uplo triangle of C (n x n), with
+ * op(A) n x k; the other triangle is left as it is. */
+ZRQ_API int ZRQ_syrk(ZRQenv_t env, int32_t uplo, int32_t trans, int32_t n, int32_t k, double alpha,
+                     const double* a, double beta, double* c);
+/* The Cholesky factor of the n x n matrix in a, written into its uplo
+ * triangle: A = L L^T (lower) or U^T U (upper); the other triangle is left
+ * as it is. ZRQ_RES_ERR_NOT_POSITIVE_DEFINITE leaves a unchanged. */
+ZRQ_API int ZRQ_potrf(ZRQenv_t env, int32_t uplo, int32_t n, double* a);
+/* The n eigenvalues of the symmetric matrix in the uplo triangle of a,
+ * ascending, into w; a is not changed. A triangle with an entry that is
+ * not finite gives ZRQ_RES_ERR_VALUE. */
+ZRQ_API int ZRQ_syeig(ZRQenv_t env, int32_t uplo, int32_t n, const double* a, double* w);
+/* As ZRQ_syeig, and a is replaced by orthonormal eigenvectors: column k
+ * belongs to w[k]. */
+ZRQ_API int ZRQ_syevd(ZRQenv_t env, int32_t uplo, int32_t n, double* a, double* w);
+
+/* Sparse Cholesky factor of the symmetric positive definite n x n matrix
+ * A, given by its lower triangle column by column: column j holds
+ * anzc[j] entries at positions aptrc[j] onwards of asubc (rows, in [j, n))
+ * and avalc; entries at the same position add up. numthreads is accepted
+ * and ignored. ordermethod is a ZRQ_ORDER_ code.
+ *
+ * Let s be the largest diagonal entry of A (1 when none is positive).
+ * With tolsingular > 0, a pivot not above tolsingular * s is raised to
+ * that value and the amount added is recorded in diag; otherwise a pivot
+ * not above 0 fails with ZRQ_RES_ERR_NOT_POSITIVE_DEFINITE. The result:
+ *     L L^T = A[perm, perm] + Diag(diag),
+ * row and column k of the factored matrix being row and column perm[k]
+ * of A. L (n x n, lower) is packed column by column: column j has lnzc[j]
+ * entries at lptrc[j] onwards of lsubc and lvalc, rows ascending with the
+ * diagonal first; lptrc[0] = 0 and lsize = the sum of lnzc. The six arrays
+ * are allocated by the library (perm, diag, lnzc and lptrc of n entries,
+ * lsubc and lvalc of lsize) and freed by the caller with ZRQ_freeenv; they
+ * are written only on success.
+ * Refusals: n negative ZRQ_RES_ERR_SIZE; a negative count or start
+ * ZRQ_RES_ERR_INCONSISTENT; a row outside [j, n) ZRQ_RES_ERR_INDEX; a null
+ * input with entries to read ZRQ_RES_ERR_NULL_ARGUMENT; an unknown order
+ * ZRQ_RES_ERR_VALUE. */
+ZRQ_API int ZRQ_computesparsecholesky(ZRQenv_t env, int32_t numthreads, int32_t ordermethod, double tolsingular,
+                                      int32_t n, const int32_t* anzc, const int64_t* aptrc, const int32_t* asubc,
+                                      const double* avalc, int32_t** perm, double** diag, int32_t** lnzc,
+                                      int64_t** lptrc, int64_t* lsize, int32_t** lsubc, double** lvalc);
+/* Solves L x = b (transposed ZRQ_TRANSPOSE_NO) or L^T x = b
+ * (ZRQ_TRANSPOSE_YES) in place in b, for the n x n lower triangular L
+ * packed as ZRQ_computesparsecholesky packs it, except that the rows of
+ * a column may come in any order (entries at the same position add up).
+ * Every column range must lie in [0, lsize) with a non-negative start and
+ * count (ZRQ_RES_ERR_INCONSISTENT), rows in [j, n) (ZRQ_RES_ERR_INDEX);
+ * a missing or zero diagonal gives ZRQ_RES_ERR_VALUE. */
+ZRQ_API int ZRQ_sparsetriangularsolvedense(ZRQenv_t env, int32_t transposed, int32_t n, const int32_t* lnzc,
+                                           const int64_t* lptrc, int64_t lsize, const int32_t* lsubc,
+                                           const double* lvalc, double* b);
+/* Frees an array that the library allocated; null is harmless. */
+ZRQ_API int ZRQ_freeenv(ZRQenv_t env, void* buffer);
+
+/* Cones: cone k makes its member variables, in order, belong to a cone of
+ * its type with one parameter (stored as given).
+ *   ZRQ_CT_QUAD   "ZRQ_CT_QUAD"   quadratic, at least 1 member
+ *   ZRQ_CT_RQUAD  "ZRQ_CT_RQUAD"  rotated quadratic, at least 2
+ *   ZRQ_CT_PEXP   "ZRQ_CT_PEXP"   primal exponential, exactly 3
+ *   ZRQ_CT_DEXP   "ZRQ_CT_DEXP"   dual exponential, exactly 3
+ *   ZRQ_CT_PPOW   "ZRQ_CT_PPOW"   primal power, at least 2, 0 < parameter < 1
+ *   ZRQ_CT_DPOW   "ZRQ_CT_DPOW"   dual power, at least 2, 0 < parameter < 1
+ * Refusals: a member outside [0, numvar) ZRQ_RES_ERR_INDEX; a member count
+ * that does not fit the type ZRQ_RES_ERR_SIZE; an unknown type or a bad
+ * parameter ZRQ_RES_ERR_VALUE; a null array with entries to read
+ * ZRQ_RES_ERR_NULL_ARGUMENT. A refused call changes nothing.
+ * ZRQ_removevars renumbers the members after each removed variable, and a
+ * removed variable leaves every cone it was a member of; the cone keeps
+ * its other members in order, even when fewer than its type needs. */
+enum {
+    ZRQ_CT_QUAD = 0,
+    ZRQ_CT_RQUAD = 1,
+    ZRQ_CT_PEXP = 2,
+    ZRQ_CT_DEXP = 3,
+    ZRQ_CT_PPOW = 4,
+    ZRQ_CT_DPOW = 5
+};
+ZRQ_API int ZRQ_appendcone(ZRQtask_t task, int32_t ct, double conepar, int32_t nummem, const int32_t* submem);
+/* Members j to j + nummem - 1. */
+ZRQ_API int ZRQ_appendconeseq(ZRQtask_t task, int32_t ct, double conepar, int32_t nummem, int32_t j);
+/* num cones whose members follow one another from j on: cone k has
+ * nummem[k] members. A null conepar means parameters 0.0. */
+ZRQ_API int ZRQ_appendconesseq(ZRQtask_t task, int32_t num, const int32_t* ct, const double* conepar,
+                               const int32_t* nummem, int32_t j);
+/* Replaces cone k. */
+ZRQ_API int ZRQ_putcone(ZRQtask_t task, int32_t k, int32_t ct, double conepar, int32_t nummem, const int32_t* submem);
+/* The remaining cones keep their order and are numbered from 0. */
+ZRQ_API int ZRQ_removecones(ZRQtask_t task, int32_t num, const int32_t* subset);
+/* submem (may be null) receives the nummem members of cone k. */
+ZRQ_API int ZRQ_getcone(ZRQtask_t task, int32_t k, int32_t* ct, double* conepar, int32_t* nummem, int32_t* submem);
+ZRQ_API int ZRQ_getconeinfo(ZRQtask_t task, int32_t k, int32_t* ct, double* conepar, int32_t* nummem);
+ZRQ_API int ZRQ_getnumconemem(ZRQtask_t task, int32_t k, int32_t* nummem);
+ZRQ_API int ZRQ_getnumcone(ZRQtask_t task, int32_t* numcone);
+/* The capacity is never below the number of cones nor the last one put;
+ * ZRQ_RES_ERR_SIZE below the number held. */
+ZRQ_API int ZRQ_putmaxnumcone(ZRQtask_t task, int32_t maxnumcone);
+ZRQ_API int ZRQ_getmaxnumcone(ZRQtask_t task, int32_t* maxnumcone);
+/* The type code of a name in the table above; ZRQ_RES_ERR_VALUE for
+ * another name. */
+ZRQ_API int ZRQ_strtoconetype(ZRQtask_t task, const char* str, int32_t* conetype);
+
+/* Affine expressions (AFEs). Row afeidx (0 <= afeidx < numafe) is
+ * F[afeidx] x + <barF[afeidx], barX> + g[afeidx]: F sparse over the scalar
+ * variables, g one constant per row, barF per PSD variable. Entries are
+ * kept as given, zero values and barF entries of no terms included. New
+ * rows are empty with g = 0; a capacity never falls below numafe.
+ *
+ * barF is held in two separate forms, and each reader returns only its
+ * own: weighted sums (an entry (afeidx, barvaridx) is a list of terms, a
+ * matrix of the symmetric matrix store and a weight, each matrix of the
+ * order of PSD variable barvaridx), and block triplets (afeidx, barvaridx,
+ * subk, subl) -> value with 0 <= subl <= subk < the variable's order. The
+ * barF emptying functions clear both forms of their rows.
+ *
+ * Single-entry and list writers replace what the same entry, g or block
+ * position held; a list naming an entry or g row twice keeps the last.
+ * Whole-row and whole-column writers replace the row or column and refuse
+ * an index named twice in it (ZRQ_RES_ERR_INCONSISTENT), as the block
+ * triplet writer refuses a position named twice in one call. A removed
+ * variable takes its F entries along, and later variables move up.
+ *
+ * Row and term lists: row i is numnzrow[i] entries from position ptrrow[i]
+ * of varidx/val, entry e numterm[e] terms from ptrterm[e] of
+ * termidx/termweight. Every such range lies within the m given entries, or
+ * the call fails with ZRQ_RES_ERR_INCONSISTENT. Arrays may be null only
+ * when their count is 0.
+ *
+ * Readers write rows in ascending varidx or barvaridx; triplets by row,
+ * then variable (then subk, subl). getafebarfrow writes entry k's terms
+ * at [ptrterm[k], ptrterm[k] + numterm[k]) of termidx/termweight. */
+ZRQ_API int ZRQ_putmaxnumafe(ZRQtask_t task, int64_t maxnumafe);
+ZRQ_API int ZRQ_getnumafe(ZRQtask_t task, int64_t* numafe);
+ZRQ_API int ZRQ_appendafes(ZRQtask_t task, int64_t num);
+ZRQ_API int ZRQ_putafefentry(ZRQtask_t task, int64_t afeidx, int32_t varidx, double value);
+ZRQ_API int ZRQ_putafefentrylist(ZRQtask_t task, int64_t n, const int64_t* afeidx, const int32_t* varidx,
+                                 const double* val);
+ZRQ_API int ZRQ_emptyafefrow(ZRQtask_t task, int64_t afeidx);
+ZRQ_API int ZRQ_emptyafefcol(ZRQtask_t task, int32_t varidx);
+ZRQ_API int ZRQ_emptyafefrowlist(ZRQtask_t task, int64_t n, const int64_t* afeidx);
+ZRQ_API int ZRQ_emptyafefcollist(ZRQtask_t task, int64_t n, const int32_t* varidx);
+ZRQ_API int ZRQ_putafefrow(ZRQtask_t task, int64_t afeidx, int32_t n, const int32_t* varidx, const double* val);
+ZRQ_API int ZRQ_putafefrowlist(ZRQtask_t task, int64_t n, const int64_t* afeidx, const int32_t* numnzrow,
+                               const int64_t* ptrrow, int64_t m, const int32_t* varidx, const double* val);
+ZRQ_API int ZRQ_putafefcol(ZRQtask_t task, int32_t varidx, int64_t n, const int64_t* afeidx, const double* val);
+ZRQ_API int ZRQ_getafefrownumnz(ZRQtask_t task, int64_t afeidx, int32_t* numnz);
+ZRQ_API int ZRQ_getafefnumnz(ZRQtask_t task, int64_t* numnz);
+ZRQ_API int ZRQ_getafefrow(ZRQtask_t task, int64_t afeidx, int32_t* numnz, int32_t* varidx, double* val);
+/* The arrays hold room for all ZRQ_getafefnumnz entries. */
+ZRQ_API int ZRQ_getafeftrip(ZRQtask_t task, int64_t* afeidx, int32_t* varidx, double* val);
+ZRQ_API int ZRQ_putafebarfentry(ZRQtask_t task, int64_t afeidx, int32_t barvaridx, int64_t n,
+                                const int64_t* termidx, const double* termweight);
+ZRQ_API int ZRQ_putafebarfentrylist(ZRQtask_t task, int64_t n, const int64_t* afeidx,
+                                    const int32_t* barvaridx, const int64_t* numterm, const int64_t* ptrterm,
+                                    int64_t m, const int64_t* termidx, const double* termweight);
+ZRQ_API int ZRQ_putafebarfrow(ZRQtask_t task, int64_t afeidx, int32_t n, const int32_t* barvaridx,
+                              const int64_t* numterm, const int64_t* ptrterm, int64_t m,
+                              const int64_t* termidx, const double* termweight);
+ZRQ_API int ZRQ_emptyafebarfrow(ZRQtask_t task, int64_t afeidx);
+ZRQ_API int ZRQ_emptyafebarfrowlist(ZRQtask_t task, int64_t n, const int64_t* afeidxlist);
+ZRQ_API int ZRQ_putafebarfblocktriplet(ZRQtask_t task, int64_t n, const int64_t* afeidx,
+                                       const int32_t* barvaridx, const int32_t* subk, const int32_t* subl,
+                                       const double* valkl);
+ZRQ_API int ZRQ_getafebarfnumblocktriplets(ZRQtask_t task, int64_t* numtrip);
+/* n is the room in the arrays; below the count held the call
+ * fails with ZRQ_RES_ERR_SPACE. */
+ZRQ_API int ZRQ_getafebarfblocktriplet(ZRQtask_t task, int64_t n, int64_t* numtrip, int64_t* afeidx,
+                                       int32_t* barvaridx, int32_t* subk, int32_t* subl, double* valkl);
+ZRQ_API int ZRQ_getafebarfnumrowentries(ZRQtask_t task, int64_t afeidx, int32_t* numentry);
+/* numentry weighted-sum entries holding numtermtot terms in all. */
+ZRQ_API int ZRQ_getafebarfrowinfo(ZRQtask_t task, int64_t afeidx, int32_t* numentry, int64_t* numtermtot);
+ZRQ_API int ZRQ_getafebarfrow(ZRQtask_t task, int64_t afeidx, int32_t* barvaridx, int64_t* ptrterm,
+                              int64_t* numterm, int64_t* termidx, double* termweight);
+ZRQ_API int ZRQ_putafeg(ZRQtask_t task, int64_t afeidx, double g);
+ZRQ_API int ZRQ_getafeg(ZRQtask_t task, int64_t afeidx, double* g);
+ZRQ_API int ZRQ_putafeglist(ZRQtask_t task, int64_t n, const int64_t* afeidx, const double* g);
+/* Rows [first, last): first > last fails with ZRQ_RES_ERR_INCONSISTENT,
+ * a range outside [0, numafe] with ZRQ_RES_ERR_INDEX. */
+ZRQ_API int ZRQ_getafegslice(ZRQtask_t task, int64_t first, int64_t last, double* g);
+ZRQ_API int ZRQ_putafegslice(ZRQtask_t task, int64_t first, int64_t last, const double* slice);
+
+/* Domains: appended one at a time, numbered 0, 1, 2, ... in order, of the
+ * ZRQ_DOMAIN_* types and the sizes written beside them; another size fails
+ * with ZRQ_RES_ERR_SIZE. Power-cone exponents must be finite and positive
+ * (else ZRQ_RES_ERR_VALUE) and are kept as given. The power-domain queries
+ * fail with ZRQ_RES_ERR_VALUE for a domain of another type. */
+ZRQ_API int ZRQ_appendrdomain(ZRQtask_t task, int64_t n, int64_t* domidx);
+ZRQ_API int ZRQ_appendrplusdomain(ZRQtask_t task, int64_t n, int64_t* domidx);
+ZRQ_API int ZRQ_appendrminusdomain(ZRQtask_t task, int64_t n, int64_t* domidx);
+ZRQ_API int ZRQ_appendrzerodomain(ZRQtask_t task, int64_t n, int64_t* domidx);
+ZRQ_API int ZRQ_appendquadraticconedomain(ZRQtask_t task, int64_t n, int64_t* domidx);
+ZRQ_API int ZRQ_appendrquadraticconedomain(ZRQtask_t task, int64_t n, int64_t* domidx);
+ZRQ_API int ZRQ_appendprimalgeomeanconedomain(ZRQtask_t task, int64_t n, int64_t* domidx);
+ZRQ_API int ZRQ_appenddualgeomeanconedomain(ZRQtask_t task, int64_t n, int64_t* domidx);
+ZRQ_API int ZRQ_appendsvecpsdconedomain(ZRQtask_t task, int64_t n, int64_t* domidx);
+ZRQ_API int ZRQ_appendprimalexpconedomain(ZRQtask_t task, int64_t* domidx);
+ZRQ_API int ZRQ_appenddualexpconedomain(ZRQtask_t task, int64_t* domidx);
+ZRQ_API int ZRQ_appendprimalpowerconedomain(ZRQtask_t task, int64_t n, int64_t nalpha, const double* alpha,
+                                            int64_t* domidx);
+ZRQ_API int ZRQ_appenddualpowerconedomain(ZRQtask_t task, int64_t n, int64_t nalpha, const double* alpha,
+                                          int64_t* domidx);
+ZRQ_API int ZRQ_putmaxnumdomain(ZRQtask_t task, int64_t maxnumdomain);
+ZRQ_API int ZRQ_getnumdomain(ZRQtask_t task, int64_t* numdomain);
+ZRQ_API int ZRQ_getdomaintype(ZRQtask_t task, int64_t domidx, int32_t* domtype);
+ZRQ_API int ZRQ_getdomainn(ZRQtask_t task, int64_t domidx, int64_t* n);
+ZRQ_API int ZRQ_getpowerdomaininfo(ZRQtask_t task, int64_t domidx, int64_t* n, int64_t* nalpha);
+/* Writes the nalpha exponents. */
+ZRQ_API int ZRQ_getpowerdomainalpha(ZRQtask_t task, int64_t domidx, double* alpha);
+
+/* PSD variables, numbered from 0 in the order of appending, each of an
+ * order of at least 1 (else ZRQ_RES_ERR_SIZE; an append stores all or
+ * none). Its packed length is the d(d+1)/2 entries of its lower triangle.
+ * Removal renumbers the later variables and drops and renumbers their barF
+ * entries and block triplets; it refuses an index named twice
+ * (ZRQ_RES_ERR_INCONSISTENT). */
+ZRQ_API int ZRQ_appendbarvars(ZRQtask_t task, int32_t num, const int32_t* dim);
+ZRQ_API int ZRQ_removebarvars(ZRQtask_t task, int32_t num, const int32_t* subset);
+ZRQ_API int ZRQ_getnumbarvar(ZRQtask_t task, int32_t* numbarvar);
+ZRQ_API int ZRQ_getmaxnumbarvar(ZRQtask_t task, int32_t* maxnumbarvar);
+ZRQ_API int ZRQ_putmaxnumbarvar(ZRQtask_t task, int32_t maxnumbarvar);
+ZRQ_API int ZRQ_getdimbarvarj(ZRQtask_t task, int32_t j, int32_t* dimbarvarj);
+ZRQ_API int ZRQ_getlenbarvarj(ZRQtask_t task, int32_t j, int64_t* lenbarvarj);
+
+/* The symmetric matrix store: append-only, a matrix's index is the number
+ * of matrices held before it. A matrix of order dim >= 1 is nz triplets
+ * of its lower triangle, 0 <= subj <= subi < dim (else ZRQ_RES_ERR_INDEX),
+ * no position twice (ZRQ_RES_ERR_INCONSISTENT), kept and returned as
+ * given; its type is ZRQ_SYMMAT_TYPE_SPARSE. The list form takes num
+ * matrices of orders dims[k] with nz[k] triplets each, one after the
+ * other; it checks all before storing any and writes their indices into
+ * idx (may be null). */
+ZRQ_API int ZRQ_appendsparsesymmat(ZRQtask_t task, int32_t dim, int64_t nz, const int32_t* subi,
+                                   const int32_t* subj, const double* valij, int64_t* idx);
+ZRQ_API int ZRQ_appendsparsesymmatlist(ZRQtask_t task, int32_t num, const int32_t* dims, const int64_t* nz,
+                                       const int32_t* subi, const int32_t* subj, const double* valij,
+                                       int64_t* idx);
+ZRQ_API int ZRQ_getnumsymmat(ZRQtask_t task, int64_t* num);
+ZRQ_API int ZRQ_getsymmatinfo(ZRQtask_t task, int64_t idx, int32_t* dim, int64_t* nz, int32_t* mattype);
+/* maxlen is the room in the arrays (ZRQ_RES_ERR_SPACE below the matrix's nz). */
+ZRQ_API int ZRQ_getsparsesymmat(ZRQtask_t task, int64_t idx, int64_t maxlen, int32_t* subi, int32_t* subj,
+                                double* valij);
 
 #ifdef __cplusplus
 }

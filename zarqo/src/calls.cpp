@@ -81,4 +81,29 @@ void require_array(const char* name, const void* p, int64_t n) {
     if (!p && n > 0) fail(ZRQ_RES_ERR_NULL_ARGUMENT, "Argument %s is null.", name);
 }
 
+void require_space(int64_t room, int64_t needed) {
+    if (room < needed)
+        fail(ZRQ_RES_ERR_SPACE, "Room for %lld entries given where %lld are needed.", static_cast<long long>(room),
+             static_cast<long long>(needed));
+}
+
+void require_capacity(const char* name, int64_t capacity, int64_t held) {
+    require_count(name, capacity);
+    if (capacity < held)
+        fail(ZRQ_RES_ERR_SIZE, "Argument %s is %lld, below the %lld held.", name, static_cast<long long>(capacity),
+             static_cast<long long>(held));
+}
+
+std::vector<bool> marked_subset(int32_t num, const int32_t* subset, int32_t end) {
+    require_count("num", num);
+    require_array("subset", subset, num);
+    std::vector<bool> marks(end);
+    for (int32_t k = 0; k < num; ++k) {
+        require_index("subset", subset[k], end);
+        if (marks[subset[k]]) fail(ZRQ_RES_ERR_INCONSISTENT, "Item %d is named twice in subset.", subset[k]);
+        marks[subset[k]] = true;
+    }
+    return marks;
+}
+
 }  // namespace zarqo

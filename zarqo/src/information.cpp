@@ -22,14 +22,14 @@ information current_information(const task& t) {
     now.dou[ZRQ_DINF_ATRUNCATETOL] = t.data.tolzero;
     now.integer[ZRQ_IINF_NUMCON] = t.data.numcon;
     now.integer[ZRQ_IINF_NUMVAR] = t.data.numvar;
-    now.integer[ZRQ_IINF_NUMCONE] = cone_count(t);
-    now.integer[ZRQ_IINF_NUMBARVAR] = barvar_count(t);
-    now.integer[ZRQ_IINF_NUMACC] = capped(acc_count(t));
-    now.integer[ZRQ_IINF_NUMDJC] = capped(djc_count(t));
-    now.integer[ZRQ_IINF_NUMINTVAR] = intvar_count(t);
-    now.integer[ZRQ_IINF_NUMDOMAIN] = capped(domain_count(t));
+    now.integer[ZRQ_IINF_NUMCONE] = cone_count(t.data);
+    now.integer[ZRQ_IINF_NUMBARVAR] = barvar_count(t.data);
+    now.integer[ZRQ_IINF_NUMACC] = capped(acc_count(t.data));
+    now.integer[ZRQ_IINF_NUMDJC] = capped(djc_count(t.data));
+    now.integer[ZRQ_IINF_NUMINTVAR] = intvar_count(t.data);
+    now.integer[ZRQ_IINF_NUMDOMAIN] = capped(domain_count(t.data));
     now.lint[ZRQ_LIINF_NUMANZ] = t.data.a.nonzeros();
-    now.lint[ZRQ_LIINF_NUMQNZ] = qnz_count(t);
+    now.lint[ZRQ_LIINF_NUMQNZ] = qnz_count(t.data);
     return now;
 }
 

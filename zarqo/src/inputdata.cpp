@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "amatrix_input.hpp"
+#include "item_counts.hpp"
 
 using namespace zarqo;
 
@@ -42,7 +43,7 @@ int ZRQ_inputdata64(ZRQtask_t task, int32_t maxnumcon, int32_t maxnumvar, int32_
 
             task_data d;
             d.tolzero = t.data.tolzero;
-            d.maxnumcone = t.data.maxnumcone;
+            d.cones.set_capacity(t.data.cones.capacity());
             d.maxnumqnz = t.data.maxnumqnz;
             d.numcon = numcon;
             d.numvar = numvar;
@@ -59,10 +60,9 @@ int ZRQ_inputdata64(ZRQtask_t task, int32_t maxnumcon, int32_t maxnumvar, int32_
             for (int32_t j = 0; j < numvar; ++j) d.var_bounds.push_back(bound_at(j, bkx, blx, bux, "bkx"));
             d.fit_capacities();
 
-            // The names stay, those of constraints and variables cut to the new counts.
+            // The names stay, of the items that stay.
             d.names = std::move(t.data.names);
-            d.names.of(item_kind::constraint).truncate(numcon);
-            d.names.of(item_kind::variable).truncate(numvar);
+            fit_names(d);
             t.data = std::move(d);
             warn_dropped(t, trunc);
             emit(t, ZRQ_STREAM_LOG,

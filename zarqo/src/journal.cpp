@@ -46,7 +46,7 @@ constexpr std::size_t journal_limit = 100000;
 const std::set<std::string_view> lock_held_calls = {
     "ZRQ_makeenv",        "ZRQ_deleteenv",          "ZRQ_makeemptytask",       "ZRQ_clonetask",
     "ZRQ_deletetask",     "ZRQ_linkfunctoenvstream", "ZRQ_linkfunctotaskstream", "ZRQ_putcallbackfunc",
-    "ZRQ_enablegarcolenv", "ZRQ_writedatahandle",   "ZRQ_getlasterror",
+    "ZRQ_enablegarcolenv", "ZRQ_writedatahandle",   "ZRQ_getlasterror",        "ZRQ_freeenv",
 };
 
 std::string journal_line(const char* name, logged_args args) {

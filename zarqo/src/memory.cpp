@@ -55,7 +55,7 @@ void check_stores(const task& t) {
         for (const bound& b : *bounds)
             if (b.key < ZRQ_BK_LO || b.key > ZRQ_BK_RA) broken("A bound has no bound key.");
     for (int k = 0; k < num_item_kinds; ++k)
-        if (d.names.items[k].held() > item_count(t, static_cast<item_kind>(k)))
+        if (d.names.items[k].held() > item_count(t.data, static_cast<item_kind>(k)))
             broken("A name table holds names of items that do not exist.");
     if (!parameters_valid(t.params)) broken("A parameter holds an invalid value.");
 }

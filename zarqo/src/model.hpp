@@ -14,6 +14,13 @@
 #include "matrix.hpp"
 #include "names.hpp"
 #include "parameters.hpp"
+#include "cones.hpp"
+#include "matrix.hpp"
+// Affine expressions, domains and PSD data.
+#include "afe_store.hpp"
+#include "barvar_store.hpp"
+#include "domain_store.hpp"
+#include "symmat_store.hpp"
 #include "zarqo.h"
 
 namespace zarqo {
@@ -38,7 +45,6 @@ struct task_data {
     int32_t numvar = 0;
     int32_t maxnumcon = 0;
     int32_t maxnumvar = 0;
-    int32_t maxnumcone = 0;
     int64_t maxnumanz = 0;
     int64_t maxnumqnz = 0;
     double tolzero = 1.0e-9;
@@ -50,6 +56,15 @@ struct task_data {
 
     // Names of the items of every kind, the objective and the task.
     task_names names;
+    // Conic data.
+    cone_list cones;
+
+    // Affine expressions, domains, PSD variables and the symmetric matrices
+    // that PSD coefficients name.
+    afe_store afes;
+    domain_store domains;
+    barvar_store barvars;
+    symmat_store symmats;
 
     // Capacities never fall below what is held.
     void fit_capacities() {
@@ -69,6 +84,8 @@ struct environment {
     bool garbage_collection = false;
     stream_links streams;
     std::FILE* debug_file = nullptr;
+    // Files that receive the messages of a stream besides its function.
+    std::array<std::FILE*, num_streams> stream_files{};
 };
 
 struct task {

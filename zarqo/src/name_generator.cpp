@@ -114,7 +114,7 @@ void generate(task& t, item_kind kind, int64_t num, const Index* sub, const char
     require_array("names", names, numnames);
     const name_format f = parse_format(fmt, ndims);
     const shape s = read_shape(ndims, dims, numnamedaxis, namedaxisidxs, numnames, names);
-    const int64_t items = item_count(t, kind);
+    const int64_t items = item_count(t.data, kind);
     std::vector<std::string> made(num);
     for (int64_t k = 0; k < num; ++k) {
         require_index("sub", sub[k], items);

@@ -94,7 +94,7 @@ kind_terms terms(item_kind kind) {
 }
 
 void require_item(const task& t, item_kind kind, int64_t index) {
-    require_index(terms(kind).index, index, item_count(t, kind));
+    require_index(terms(kind).index, index, item_count(t.data, kind));
 }
 
 int32_t length_of(const std::string& name) { return static_cast<int32_t>(name.size()); }

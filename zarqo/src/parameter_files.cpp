@@ -1,5 +1,7 @@
 // Parameter files: one parameter per line, its name, blanks and its value.
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -28,21 +30,36 @@ void apply_line(parameters& p, std::string_view line) {
     set_parameter_text(p, *found, trimmed(line.substr(name.size())));
 }
 
+// The whole file; a directory or a read error fails like a missing file's open.
+std::string contents(const char* filename) {
+    std::FILE* file = std::fopen(filename, "rb");
+    if (!file) fail(ZRQ_RES_ERR_FILE_OPEN, "Cannot open '%s': %s.", filename, std::strerror(errno));
+    std::string all;
+    char chunk[4096];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) all.append(chunk, n);
+    const bool failed = std::ferror(file);
+    std::fclose(file);
+    if (failed) fail(ZRQ_RES_ERR_FILE_READ, "Cannot read '%s'.", filename);
+    return all;
+}
+
 void read_parameters(task& t, const char* filename) {
     require_array("filename", filename, 1);
-    std::ifstream in(filename, std::ios::binary);
-    if (!in) fail(ZRQ_RES_ERR_FILE_READ, "Cannot open '%s': %s.", filename, std::strerror(errno));
+    const std::string all = contents(filename);
     parameters read = t.params;
-    std::string line;
-    for (int64_t number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string_view rest = all;
+    for (int64_t number = 1; !rest.empty(); ++number) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         try {
             apply_line(read, line);
         } catch (const error& e) {
             fail(e.code, "%s, line %lld: %s", filename, static_cast<long long>(number), e.message.c_str());
         }
     }
-    if (in.bad()) fail(ZRQ_RES_ERR_FILE_READ, "Cannot read '%s'.", filename);
     t.params = std::move(read);
     emit(t, ZRQ_STREAM_LOG, text("Read the parameters of '%s'.\n", filename));
 }
@@ -59,7 +76,7 @@ void write_parameters(task& t, const char* filename) {
             out << '\n';
         }
     std::ofstream file(filename, std::ios::binary | std::ios::trunc);
-    if (!file) fail(ZRQ_RES_ERR_FILE_WRITE, "Cannot open '%s': %s.", filename, std::strerror(errno));
+    if (!file) fail(ZRQ_RES_ERR_FILE_OPEN, "Cannot open '%s': %s.", filename, std::strerror(errno));
     file << out.str();
     file.close();
     if (!file) fail(ZRQ_RES_ERR_FILE_WRITE, "Cannot write '%s'.", filename);

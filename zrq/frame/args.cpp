@@ -22,12 +22,20 @@ bool memoryview_argument::acquire(Py_ssize_t width, bool writable) {
     return true;
 }
 
-bool bytearray_argument::resize(int64_t count, Py_ssize_t width) {
+namespace {
+
+bool resize_bytearray(PyObject* object, int64_t count, Py_ssize_t width) {
     if (count > PY_SSIZE_T_MAX / width) {
         PyErr_NoMemory();
         return false;
     }
-    if (PyByteArray_Resize(object, static_cast<Py_ssize_t>(count) * width) < 0) return false;
+    return PyByteArray_Resize(object, static_cast<Py_ssize_t>(count) * width) == 0;
+}
+
+}  // namespace
+
+bool bytearray_argument::resize(int64_t count, Py_ssize_t width) {
+    if (!resize_bytearray(object, count, width)) return false;
     view_ = PyMemoryView_FromObject(object);
     return view_ != nullptr;
 }
@@ -73,6 +81,12 @@ bool string_list::check() {
         return memory_error();
     }
     for (int64_t k = 0; k < n; ++k) table_[k] = bytes + offsets[k];
+    return true;
+}
+
+bool bytearray_argument::assign(const void* data, int64_t count, Py_ssize_t width) {
+    if (!resize_bytearray(object, count, width)) return false;
+    if (count > 0) std::memcpy(PyByteArray_AS_STRING(object), data, static_cast<std::size_t>(count) * width);
     return true;
 }
 

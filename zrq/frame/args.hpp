@@ -87,6 +87,9 @@ public:
     bool is_bytearray() const { return PyByteArray_Check(object); }
     // Resizes to count items of `width` bytes and views the result.
     bool resize(int64_t count, Py_ssize_t width);
+    // Resizes to count items of `width` bytes and copies them from data;
+    // no view is kept.
+    bool assign(const void* data, int64_t count, Py_ssize_t width);
 
 protected:
     void* data() const { return view_ ? PyMemoryView_GET_BUFFER(view_)->buf : nullptr; }

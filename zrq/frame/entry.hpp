@@ -204,10 +204,10 @@ struct body_params<PyObject* (*)(method&, P...)> {
 template <literal Name, literal Names, auto Body>
 using entry = typename entry_of<Name, Names, Body, typename body_params<decltype(Body)>::type>::type;
 
-// A method that is the library function itself: the leading scalar
-// parameters after the handle are the method's arguments (strings among
-// them), the trailing pointers to what is not const its scalar outputs,
-// returned in the response tuple.
+// A method that is the library function itself: the leading scalar (and
+// string) parameters after the handle are the method's arguments, the
+// trailing pointer parameters its scalar outputs, returned in the response
+// tuple.
 template <auto Function, class Handle, class Inputs, class Outputs>
 struct forwarder;
 template <auto Function, class Handle, class... In, class... Out>
@@ -225,8 +225,9 @@ struct pick<Tuple, Offset, std::index_sequence<I...>> {
     using type = std::tuple<std::tuple_element_t<Offset + I, Tuple>...>;
 };
 
+// A pointer parameter is a scalar output, except a string, which is an input.
 template <class P>
-constexpr bool is_output = std::is_pointer_v<P> && !std::is_const_v<std::remove_pointer_t<P>>;
+constexpr bool is_output = std::is_pointer_v<P> && !std::is_same_v<P, const char*>;
 
 template <auto Function, class Handle, class... P>
 struct forwarding {

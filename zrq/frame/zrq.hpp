@@ -9,9 +9,9 @@
 // frame methods first, then the library-backed ones in order of name.
 //
 // 1. A method that is the library function as it stands: scalar arguments
-//    after the handle (strings among them), then pointers to its scalar
-//    outputs, which come back as (0, value) or (0, (v1, v2, ...)) in the
-//    format of their types:
+//    (strings too) after the handle, then pointers to its scalar outputs,
+//    which come back as (0, value) or (0, (v1, v2, ...)) in the format of
+//    their types:
 //
 //        ZRQ_FORWARD(getaij_ii_3, ZRQ_getaij);
 //
@@ -49,9 +49,13 @@
 //                          interpreter lock released; each argument has
 //                          its library parameter's type (narrowing does
 //                          not compile), handles and arrays convert
-//   length(), keys(),      sized outputs, slice and fixed lengths; a
-//   slice(), slice_keys()  bytearray is type-tested and resized here
+//   length(), keys(),      sized outputs, slice and fixed lengths (int32
+//   slice(), slice_keys()  or int64 bounds); a bytearray is type-tested
+//                          and resized here
 //   group(), group32()     length groups, int64 or int32 counts
+//   common_length()        arrays of the first given one's length, the
+//                          first that differs named as too short
+//   total()                the sum of a count array, no entry negative
 //   ranges()               ptrb/ptre positions into asub/aval
 //   expect_bytearrays()    type tests ahead of any resize
 //   fit()                  a name buffer sized to a reported length + 1
