@@ -27,9 +27,9 @@
 //
 //    Parameters: int32_t 'i', int64_t 'L', double 'd', const char* 's',
 //    the argument kinds of args.hpp ('O'; a string_list takes 'OO', two
-//    objects under one name and one input) and PyObject* 'O'. The frame parses
-//    them, names the kinds, and tests each kind in argument order (type,
-//    first stride, writability) before the body runs. A compile-time check
+//    objects under one name and one input) and PyObject* 'O'. The frame
+//    parses them, names the kinds, and tests each kind in argument order
+//    (type, first stride, writability) before the body runs. A compile-time check
 //    holds the parameters to the name: its format letters, and its input
 //    count (self and every argument, a bytearray variant's bytearrays not).
 //    A lambda may stand for the body; static methods use
