@@ -143,6 +143,13 @@ def test_sizes_from_no_object_array():
     assert list(rshape) == [3, 4]
 
 
+def test_a_count_past_the_object_array_reads_absent_entries():
+    rshape = i32([3, 4])
+    add_sizes(1, 3, rshape, objects(shape_array((2, 7))))
+    add_sizes(0, 2, rshape, None)
+    assert list(rshape) == [3 + 2, 4 + 7 + 1 + 1]
+
+
 @pytest.mark.parametrize("entry,error,message", [
     (5, TypeError, None),                                     # exposes no buffer: the view's own error
     (np.zeros((2, 2), np.int32), ValueError, "shapes"),
