@@ -35,8 +35,8 @@ void repeat_along_axis(int cconst, int code, int codeptr, int cof, int d0, int d
     // shifted by d1 along the repeated axis.
     const i64 pattern = wi64.from(sp);
     for (int64_t first = 0; first < nelem;) {
-        const int64_t lead = pattern[first];
-        const int64_t next_block = lead - lead % block + block;
+        const int64_t head = pattern[first];
+        const int64_t next_block = head - head % block + block;
         int64_t end = first + 1;
         while (end < nelem && pattern[end] < next_block) ++end;
         for (int32_t t = 0; t < nrep; ++t) {

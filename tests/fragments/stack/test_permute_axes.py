@@ -70,31 +70,24 @@ PERMUTATIONS = [((), ()), ((4,), (0,)), ((2, 3), (0, 1)), ((2, 3), (1, 0)), ((2,
                 ((2, 3, 4), (1, 2, 0)), ((3, 1, 2), (2, 1, 0)), ((2, 2, 3, 2), (3, 1, 0, 2))]
 
 
+@pytest.mark.parametrize("sparse", [False, True])
 @pytest.mark.parametrize("programs", [False, True])
 @pytest.mark.parametrize("shape,dperm", PERMUTATIONS)
 @pytest.mark.parametrize("seed", range(3))
-def test_random_dense_permutations_against_transpose(programs, shape, dperm, seed):
-    rng = random.Random(f"{programs}{shape}{dperm}{seed}")
-    x = random_operand(rng, shape, False, programs)
-    r, rshape = permute_dense_road(x, shape, dperm, programs)
-    result = linear_table(shape).transpose(dperm)
-    assert rshape == list(result.shape)
-    # Slot 0 of both pointers is the kernel's.
-    r.check_writes(0, row_start=True, program_start=r.programs)
-    assert terms(r.expression()) == gathered(x, result.reshape(-1, 1), sparse_result=False)
-
-
-@pytest.mark.parametrize("programs", [False, True])
-@pytest.mark.parametrize("shape,dperm", PERMUTATIONS)
-@pytest.mark.parametrize("seed", range(3))
-def test_random_sparse_permutations_against_transpose(programs, shape, dperm, seed):
-    rng = random.Random(f"{programs}{shape}{dperm}{seed}")
-    x = random_operand(rng, shape, True, programs)
-    r, sp = permute_sparse_road(x, shape, dperm, programs)
-    moved = linear_table(shape).transpose(dperm).reshape(-1).tolist()
-    assert sp == [moved.index(v) for v, _ in x]
-    r.check_writes(0)
-    assert terms(r.expression()) == gathered(x, [[v] for v in moved], sparse_result=True)
+def test_random_permutations_against_transpose(sparse, programs, shape, dperm, seed):
+    rng = random.Random(f"{sparse}{programs}{shape}{dperm}{seed}")
+    x = random_operand(rng, shape, sparse, programs)
+    moved = linear_table(shape).transpose(dperm)
+    if sparse:
+        r, sp = permute_sparse_road(x, shape, dperm, programs)
+        assert sp == [moved.reshape(-1).tolist().index(v) for v, _ in x]
+        r.check_writes(0)
+    else:
+        r, rshape = permute_dense_road(x, shape, dperm, programs)
+        assert rshape == list(moved.shape)
+        # Slot 0 of both pointers is the kernel's.
+        r.check_writes(0, row_start=True, program_start=r.programs)
+    assert terms(r.expression()) == gathered(x, moved.reshape(-1, 1), sparse_result=sparse)
 
 
 def test_identity_permutation_keeps_the_pattern():

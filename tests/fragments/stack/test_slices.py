@@ -3,7 +3,6 @@ sizing pass, the result shape and the fill pass run as a caller runs them,
 against numpy slicing of the operand's linear indices."""
 import random
 
-import numpy as np
 import pytest
 
 import fragments as F
