@@ -25,6 +25,7 @@ int ZRQ_removebarvars(ZRQtask_t task, int32_t num, const int32_t* subset) {
         task_data& d = t.data;
         const barvar_numbers renumbered = d.barvars.remove(marked_subset(num, subset, d.barvars.count()));
         d.afes.renumber_barvars(renumbered);
+        d.bars.renumber_barvars(renumbered);
         emit(t, ZRQ_STREAM_LOG, text("Removed %d PSD variables; the task has %d.\n", num, d.barvars.count()));
     });
 }

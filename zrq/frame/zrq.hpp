@@ -54,8 +54,9 @@
 //   group(), group32()     length groups, int64 or int32 counts
 //   common_length()        arrays of the first given one's length, the
 //                          first that differs named as too short
+//                          (first_given_length(): that length alone)
 //   total()                the sum of a count array, no entry negative
-//   ranges()               ptrb/ptre positions into asub/aval
+//   ranges()               ptrb/ptre positions into two payload arrays
 //   expect_bytearrays()    type tests ahead of any resize
 //   result()               the response tuple
 // The first failure (an argument error, an exception a callback left

@@ -1,0 +1,144 @@
+// Affine conic constraints: capacity and counts, appending and replacing
+// them and their b values, and reading them back with the F, g and barF
+// block triplets that their rows see.
+#include "problem/common.hpp"
+
+namespace zrq {
+namespace {
+
+ZRQ_FORWARD(putmaxnumacc_L_2, ZRQ_putmaxnumacc);
+ZRQ_FORWARD(getnumacc__1, ZRQ_getnumacc);
+ZRQ_FORWARD(getaccn_L_2, ZRQ_getaccn);
+ZRQ_FORWARD(getaccntot__1, ZRQ_getaccntot);
+ZRQ_FORWARD(getaccdomain_L_2, ZRQ_getaccdomain);
+ZRQ_FORWARD(getaccfnumnz__1, ZRQ_getaccfnumnz);
+ZRQ_FORWARD(getaccbarfnumblocktriplets__1, ZRQ_getaccbarfnumblocktriplets);
+ZRQ_FORWARD(putaccbj_LLd_4, ZRQ_putaccbj);
+
+// The rows are afeidxlist's, and b gives one value per row.
+int64_t row_count(method& m, array<int64_t>& afeidxlist, array<double>& b) {
+    const int64_t rows = m.group(afeidxlist);
+    m.length(b, rows);
+    return rows;
+}
+
+ZRQ_METHOD(appendacc_LOO_4, "afeidxlist b",
+           [](method& m, task_handle task, int64_t domidx, array<int64_t>& afeidxlist, array<double>& b) {
+               const int64_t rows = row_count(m, afeidxlist, b);
+               return m.call(ZRQ_appendacc, task, domidx, rows, afeidxlist, b).result();
+           });
+
+ZRQ_METHOD(appendaccs_OOO_4, "domidxs afeidxlist b",
+           [](method& m, task_handle task, array<int64_t>& domidxs, array<int64_t>& afeidxlist, array<double>& b) {
+               const int64_t numaccs = m.group(domidxs);
+               const int64_t rows = row_count(m, afeidxlist, b);
+               return m.call(ZRQ_appendaccs, task, numaccs, domidxs, rows, afeidxlist, b).result();
+           });
+
+// The domain's size is the row count.
+ZRQ_METHOD(appendaccseq_LLO_4, "b",
+           [](method& m, task_handle task, int64_t domidx, int64_t afeidxfirst, array<double>& b) {
+               int64_t rows = 0;
+               m.call(ZRQ_getdomainn, task, domidx, &rows);
+               m.length(b, rows);
+               return m.call(ZRQ_appendaccseq, task, domidx, rows, afeidxfirst, b).result();
+           });
+
+ZRQ_METHOD(appendaccsseq_OLLO_5, "domidxs b",
+           [](method& m, task_handle task, array<int64_t>& domidxs, int64_t numafeidx, int64_t afeidxfirst,
+              array<double>& b) {
+               const int64_t numaccs = m.group(domidxs);
+               m.length(b, numafeidx);
+               return m.call(ZRQ_appendaccsseq, task, numaccs, domidxs, numafeidx, afeidxfirst, b).result();
+           });
+
+ZRQ_METHOD(putacc_LLOO_5, "afeidxlist b",
+           [](method& m, task_handle task, int64_t accidx, int64_t domidx, array<int64_t>& afeidxlist,
+              array<double>& b) {
+               const int64_t rows = row_count(m, afeidxlist, b);
+               return m.call(ZRQ_putacc, task, accidx, domidx, rows, afeidxlist, b).result();
+           });
+
+ZRQ_METHOD(putacclist_OOOO_5, "accidxs domidxs afeidxlist b",
+           [](method& m, task_handle task, array<int64_t>& accidxs, array<int64_t>& domidxs,
+              array<int64_t>& afeidxlist, array<double>& b) {
+               const int64_t numaccs = m.group(domidxs, accidxs);
+               const int64_t rows = row_count(m, afeidxlist, b);
+               return m.call(ZRQ_putacclist, task, numaccs, accidxs, domidxs, rows, afeidxlist, b).result();
+           });
+
+// The library compares the length of b with the ACC's rows.
+ZRQ_METHOD(putaccb_LO_3, "b", [](method& m, task_handle task, int64_t accidx, array<double>& b) {
+    const int64_t lengthb = m.group(b);
+    return m.call(ZRQ_putaccb, task, accidx, lengthb, b).result();
+});
+
+// One output of one ACC's rows.
+template <auto Get, class T, class V>
+PyObject* acc_reader(method& m, task_handle task, int64_t accidx, out<V, T>& values) {
+    int64_t rows = 0;
+    m.call(ZRQ_getaccn, task, accidx, &rows);
+    m.length(values, rows);
+    return m.call(Get, task, accidx, values).result();
+}
+ZRQ_TWINS(getaccafeidxlist_LO, 3, 2, "afeidxlist", acc_reader, ZRQ_getaccafeidxlist, int64_t);
+ZRQ_TWINS(getaccb_LO, 3, 2, "b", acc_reader, ZRQ_getaccb, double);
+
+template <class V>
+PyObject* getaccs(method& m, task_handle task, out<V, int64_t>& domidxlist, out<V, int64_t>& afeidxlist,
+                  out<V, double>& b) {
+    int64_t n = 0;
+    m.call(ZRQ_getnumacc, task, &n);
+    m.length(domidxlist, n);
+    m.call(ZRQ_getaccntot, task, &n);
+    m.length(afeidxlist, n);
+    m.call(ZRQ_getaccntot, task, &n);
+    m.length(b, n);
+    return m.call(ZRQ_getaccs, task, domidxlist, afeidxlist, b).result();
+}
+ZRQ_TWINS(getaccs_OOO, 4, 1, "domidxlist afeidxlist b", getaccs);
+
+// Each output sized by a count query of its own.
+template <class V>
+PyObject* getaccftrip(method& m, task_handle task, out<V, int64_t>& frow, out<V, int32_t>& fcol,
+                      out<V, double>& fval) {
+    int64_t n = 0;
+    m.call(ZRQ_getaccfnumnz, task, &n);
+    m.length(frow, n);
+    m.call(ZRQ_getaccfnumnz, task, &n);
+    m.length(fcol, n);
+    m.call(ZRQ_getaccfnumnz, task, &n);
+    m.length(fval, n);
+    return m.call(ZRQ_getaccftrip, task, frow, fcol, fval).result();
+}
+ZRQ_TWINS(getaccftrip_OOO, 4, 1, "frow fcol fval", getaccftrip);
+
+template <class V>
+PyObject* getaccgvector(method& m, task_handle task, out<V, double>& g) {
+    int64_t n = 0;
+    m.call(ZRQ_getaccntot, task, &n);
+    m.length(g, n);
+    return m.call(ZRQ_getaccgvector, task, g).result();
+}
+ZRQ_TWINS(getaccgvector_O, 2, 1, "g", getaccgvector);
+
+// One count query sizes all five outputs, and goes to the library as room.
+template <class V>
+PyObject* getaccbarfblocktriplet(method& m, task_handle task, out<V, int64_t>& acc_afe, out<V, int32_t>& bar_var,
+                                 out<V, int32_t>& blk_row, out<V, int32_t>& blk_col, out<V, double>& blk_val) {
+    int64_t maxnumtrip = 0;
+    m.call(ZRQ_getaccbarfnumblocktriplets, task, &maxnumtrip);
+    m.length(acc_afe, maxnumtrip)
+        .length(bar_var, maxnumtrip)
+        .length(blk_row, maxnumtrip)
+        .length(blk_col, maxnumtrip)
+        .length(blk_val, maxnumtrip);
+    int64_t numtrip = 0;
+    return m
+        .call(ZRQ_getaccbarfblocktriplet, task, maxnumtrip, &numtrip, acc_afe, bar_var, blk_row, blk_col, blk_val)
+        .result(numtrip);
+}
+ZRQ_TWINS(getaccbarfblocktriplet_OOOOO, 6, 1, "acc_afe bar_var blk_row blk_col blk_val", getaccbarfblocktriplet);
+
+}  // namespace
+}  // namespace zrq
