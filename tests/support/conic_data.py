@@ -4,6 +4,8 @@ and PSD coefficients of a task, read back in full through the binding
 with their references."""
 import numpy as np
 
+from binding_checks import mv
+
 VARIANTS = ("memoryview", "bytearray")
 
 
@@ -134,6 +136,13 @@ def domains(t, variant="memoryview"):
         alpha = power_alpha(t, k, variant) if t.getpowerdomaininfo_L_2(k)[0] == 0 else None
         out.append((kind, t.getdomainn_L_2(k)[1], alpha))
     return out
+
+
+def store_matrices(t, matrices):
+    """Stores [(order, [(subi, subj, value), ...]), ...] one by one; their indices follow what is held."""
+    for dim, triplets in matrices:
+        subi, subj, val = zip(*triplets)
+        assert t.appendsparsesymmat_iOOO_5(dim, mv(subi, np.int32), mv(subj, np.int32), mv(val, np.float64))[0] == 0
 
 
 def barvars(t):

@@ -7,7 +7,7 @@ import pytest
 
 import _zrq
 from binding_checks import f64, i32, i64
-from conic_data import VARIANTS, bar_blocks, bar_sums, snapshot
+from conic_data import VARIANTS, bar_blocks, bar_sums, snapshot, store_matrices
 from zarqo_hooks import RES
 
 NUMCON = 3
@@ -27,9 +27,7 @@ def make_task():
     t = _zrq.Task(None)
     t.appendcons_i_2(NUMCON)
     t.appendbarvars_O_2(i32(*BARVARS))
-    for dim, triplets in MATRICES:
-        subi, subj, val = zip(*triplets)
-        assert t.appendsparsesymmat_iOOO_5(dim, i32(*subi), i32(*subj), f64(*val))[0] == 0
+    store_matrices(t, MATRICES)
     return t
 
 

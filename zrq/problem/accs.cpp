@@ -98,20 +98,7 @@ PyObject* getaccs(method& m, task_handle task, out<V, int64_t>& domidxlist, out<
 }
 ZRQ_TWINS(getaccs_OOO, 4, 1, "domidxlist afeidxlist b", getaccs);
 
-// Each output sized by a count query of its own.
-template <class V>
-PyObject* getaccftrip(method& m, task_handle task, out<V, int64_t>& frow, out<V, int32_t>& fcol,
-                      out<V, double>& fval) {
-    int64_t n = 0;
-    m.call(ZRQ_getaccfnumnz, task, &n);
-    m.length(frow, n);
-    m.call(ZRQ_getaccfnumnz, task, &n);
-    m.length(fcol, n);
-    m.call(ZRQ_getaccfnumnz, task, &n);
-    m.length(fval, n);
-    return m.call(ZRQ_getaccftrip, task, frow, fcol, fval).result();
-}
-ZRQ_TWINS(getaccftrip_OOO, 4, 1, "frow fcol fval", getaccftrip);
+ZRQ_TWINS(getaccftrip_OOO, 4, 1, "frow fcol fval", triplet_reader, ZRQ_getaccfnumnz, ZRQ_getaccftrip);
 
 template <class V>
 PyObject* getaccgvector(method& m, task_handle task, out<V, double>& g) {
@@ -122,23 +109,8 @@ PyObject* getaccgvector(method& m, task_handle task, out<V, double>& g) {
 }
 ZRQ_TWINS(getaccgvector_O, 2, 1, "g", getaccgvector);
 
-// One count query sizes all five outputs, and goes to the library as room.
-template <class V>
-PyObject* getaccbarfblocktriplet(method& m, task_handle task, out<V, int64_t>& acc_afe, out<V, int32_t>& bar_var,
-                                 out<V, int32_t>& blk_row, out<V, int32_t>& blk_col, out<V, double>& blk_val) {
-    int64_t maxnumtrip = 0;
-    m.call(ZRQ_getaccbarfnumblocktriplets, task, &maxnumtrip);
-    m.length(acc_afe, maxnumtrip)
-        .length(bar_var, maxnumtrip)
-        .length(blk_row, maxnumtrip)
-        .length(blk_col, maxnumtrip)
-        .length(blk_val, maxnumtrip);
-    int64_t numtrip = 0;
-    return m
-        .call(ZRQ_getaccbarfblocktriplet, task, maxnumtrip, &numtrip, acc_afe, bar_var, blk_row, blk_col, blk_val)
-        .result(numtrip);
-}
-ZRQ_TWINS(getaccbarfblocktriplet_OOOOO, 6, 1, "acc_afe bar_var blk_row blk_col blk_val", getaccbarfblocktriplet);
+ZRQ_TWINS(getaccbarfblocktriplet_OOOOO, 6, 1, "acc_afe bar_var blk_row blk_col blk_val", block_reader,
+          ZRQ_getaccbarfnumblocktriplets, ZRQ_getaccbarfblocktriplet, int64_t);
 
 }  // namespace
 }  // namespace zrq

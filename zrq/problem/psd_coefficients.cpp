@@ -106,16 +106,8 @@ PyObject* getbarcidx(method& m, task_handle task, int64_t idx, out<V, int64_t>& 
 }
 ZRQ_TWINS(getbarcidx_LOO, 4, 2, "sub weights", getbarcidx);
 
-template <class V>
-PyObject* getbarablocktriplet(method& m, task_handle task, out<V, int32_t>& subi, out<V, int32_t>& subj,
-                              out<V, int32_t>& subk, out<V, int32_t>& subl, out<V, double>& valijkl) {
-    int64_t maxnum = 0;
-    m.call(ZRQ_getnumbarablocktriplets, task, &maxnum);
-    m.length(subi, maxnum).length(subj, maxnum).length(subk, maxnum).length(subl, maxnum).length(valijkl, maxnum);
-    int64_t num = 0;
-    return m.call(ZRQ_getbarablocktriplet, task, maxnum, &num, subi, subj, subk, subl, valijkl).result(num);
-}
-ZRQ_TWINS(getbarablocktriplet_OOOOO, 6, 1, "subi subj subk subl valijkl", getbarablocktriplet);
+ZRQ_TWINS(getbarablocktriplet_OOOOO, 6, 1, "subi subj subk subl valijkl", block_reader,
+          ZRQ_getnumbarablocktriplets, ZRQ_getbarablocktriplet, int32_t);
 
 template <class V>
 PyObject* getbarcblocktriplet(method& m, task_handle task, out<V, int32_t>& subj, out<V, int32_t>& subk,
