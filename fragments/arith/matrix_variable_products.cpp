@@ -42,15 +42,9 @@ std::tuple<int, int> triplet_times_dense_variable_size(int mnnz, i32 msubi, int 
 template <class Visitor>
 void triplet_times_sparse_variable(Visitor& v, int d0, int d2, i32 mptr, i32 msubj, i32 colptr, i32 perm,
                                    i32 xsubi) {
-    for (int32_t i = 0; i < d0; ++i) {
-        const int32_t row_base = wrap_mul32(i, d2);
-        for (int32_t c = 0; c < d2; ++c) {
-            const bool matched = merge_join(
-                mptr[i], mptr[i + 1], colptr[c], colptr[c + 1], [&](int64_t t) { return msubj[t]; },
-                [&](int64_t b) { return xsubi[perm[b]]; }, [&](int64_t t, int64_t b) { v.pair(perm[b], t); });
-            if (matched) v.close(int64_t{row_base} + c);
-        }
-    }
+    join_rows_with_columns(
+        v, d0, d2, mptr, colptr, [&](int64_t t) { return msubj[t]; }, [&](int64_t b) { return xsubi[perm[b]]; },
+        [&](int64_t t, int64_t b) { v.pair(perm[b], t); });
 }
 
 // Builds M's row pointer (over every entry of the msubi buffer), X's rows

@@ -63,15 +63,9 @@ void bucket_triplet_columns(int ncol, int nsum, int colptr, i32 msubj, int mnnz,
 template <class Visitor>
 void sparse_variable_times_triplet(Visitor& v, int d0, int d2, i32 xptr, i32 xsubj, i32 colptr, i32 perm,
                                    i32 msubi) {
-    for (int32_t r = 0; r < d0; ++r) {
-        const int32_t row_base = wrap_mul32(r, d2);
-        for (int32_t c = 0; c < d2; ++c) {
-            const bool matched = merge_join(
-                colptr[c], colptr[c + 1], xptr[r], xptr[r + 1], [&](int64_t j) { return msubi[perm[j]]; },
-                [&](int64_t s) { return xsubj[s]; }, [&](int64_t j, int64_t s) { v.pair(s, perm[j]); });
-            if (matched) v.close(int64_t{row_base} + c);
-        }
-    }
+    join_rows_with_columns(
+        v, d0, d2, xptr, colptr, [&](int64_t s) { return xsubj[s]; }, [&](int64_t j) { return msubi[perm[j]]; },
+        [&](int64_t s, int64_t j) { v.pair(s, perm[j]); });
 }
 
 std::tuple<int, int> sparse_variable_times_triplet_size(int d2, int colptr, i32 msubi, int rnelem, int rnnz,

@@ -42,6 +42,24 @@ inline variable_product_writer whole_variable_product(i64 nidxs, f64 mcof, f64 r
     return out;
 }
 
+// Every (row r < d0, column c < d2) pair of a sparse-by-sparse product:
+// the row's items [row_start[r], row_start[r+1]) joined with the column's
+// [col_start[c], col_start[c+1]) on the inner index, as merge_join does;
+// match(a, b) per matched pair, and element (r, c) closed where any
+// matched, its row base r d2 a 32-bit value.
+template <class Visitor, class RowKey, class ColumnKey, class Match>
+void join_rows_with_columns(Visitor& v, int d0, int d2, i32 row_start, i32 col_start, RowKey row_key,
+                            ColumnKey column_key, Match match) {
+    for (int32_t r = 0; r < d0; ++r) {
+        const int32_t row_base = wrap_mul32(r, d2);
+        for (int32_t c = 0; c < d2; ++c) {
+            if (merge_join(row_start[r], row_start[r + 1], col_start[c], col_start[c + 1], row_key, column_key,
+                           match))
+                v.close(int64_t{row_base} + c);
+        }
+    }
+}
+
 struct variable_product_counter {
     int64_t elements;
     int64_t entries;
