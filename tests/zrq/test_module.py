@@ -1,5 +1,6 @@
 """The module as a whole: importable on its own, its types and their
 methods, and the library functions it binds."""
+import importlib.util
 import os
 import pathlib
 import subprocess
@@ -9,6 +10,7 @@ import pytest
 
 import _zrq
 
+HERE = pathlib.Path(__file__).resolve().parent
 BUILD = pathlib.Path(_zrq.__file__).parent
 # What a child interpreter needs of ours: the sanitizer run's preload.
 CHILD_ENV = ("PATH", "LD_PRELOAD", "ASAN_OPTIONS", "UBSAN_OPTIONS")
@@ -55,6 +57,18 @@ sparsetriangularsolvedense_iOOOOO_7 computesparsecholesky_iidOOOOOOOOOO_8
 STATIC_ENV_METHODS = {"getcodedesc_iOO_1", "getversion__0"}
 
 
+def listed_task_methods():
+    """TASK_METHODS and the TASK lists of the formats_*.py files beside this one."""
+    names = set(TASK_METHODS)
+    for path in sorted(HERE.glob("formats_*.py")):
+        spec = importlib.util.spec_from_file_location(path.stem, path)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        assert not names & set(module.TASK), f"{path.name} lists names listed elsewhere"
+        names |= set(module.TASK)
+    return names
+
+
 def methods(cls):
     return {name for name in vars(cls) if not name.startswith("__")}
 
@@ -74,7 +88,7 @@ def test_types():
         assert type("Sub", (cls,), {})  # subclassable
 
 
-@pytest.mark.parametrize("cls,library_backed", [(_zrq.Env, set(ENV_METHODS)), (_zrq.Task, set(TASK_METHODS))])
+@pytest.mark.parametrize("cls,library_backed", [(_zrq.Env, set(ENV_METHODS)), (_zrq.Task, listed_task_methods())])
 def test_method_tables(cls, library_backed):
     frame = FRAME_DOCS[cls.__name__]
     assert methods(cls) == set(frame) | library_backed

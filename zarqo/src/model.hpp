@@ -10,8 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "information.hpp"
+#include "matrix.hpp"
+#include "names.hpp"
+#include "parameters.hpp"
 #include "cones.hpp"
 #include "matrix.hpp"
+// Affine expressions, domains and PSD data.
+#include "afe_store.hpp"
+#include "barvar_store.hpp"
+#include "domain_store.hpp"
+#include "symmat_store.hpp"
 #include "zarqo.h"
 
 namespace zarqo {
@@ -45,8 +54,17 @@ struct task_data {
     std::vector<bound> con_bounds;
     std::vector<bound> var_bounds;
 
+    // Names of the items of every kind, the objective and the task.
+    task_names names;
     // Conic data.
     cone_list cones;
+
+    // Affine expressions, domains, PSD variables and the symmetric matrices
+    // that PSD coefficients name.
+    afe_store afes;
+    domain_store domains;
+    barvar_store barvars;
+    symmat_store symmats;
 
     // Capacities never fall below what is held.
     void fit_capacities() {
@@ -82,6 +100,12 @@ struct task {
     task_data data;
     int32_t last_code = 0;
     std::string last_message;
+
+    // Settings and bookkeeping: a clone copies them, replacing the task's
+    // data keeps them.
+    parameters params;
+    information info;
+    int64_t memory_peak = 0;  // the most task_bytes measured
 };
 
 environment& global_environment();

@@ -54,6 +54,27 @@ method& method::size_bytearray(bytearray_argument& b, int64_t n, Py_ssize_t widt
     return *this;
 }
 
+int64_t method::slice_length(int64_t first, int64_t last) {
+    int64_t n = 0;
+    if (__builtin_sub_overflow(last, first, &n)) return last < first ? INT64_MIN : INT64_MAX;
+    return n;
+}
+
+int64_t method::total(const array<int64_t>& counts) {
+    if (stopped()) return 0;
+    const int64_t* entries = counts;
+    int64_t sum = 0;
+    for (int64_t k = 0; k < counts.size(); ++k) {
+        if (entries[k] < 0) {
+            type_error("Negative entry in argument ", counts.name);
+            fail();
+            return 0;
+        }
+        if (__builtin_add_overflow(sum, entries[k], &sum)) sum = INT64_MAX;
+    }
+    return sum;
+}
+
 int64_t method::group_of(std::initializer_list<const memoryview_argument*> arrays) {
     if (stopped()) return 0;
     const memoryview_argument* first = nullptr;

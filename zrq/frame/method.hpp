@@ -104,14 +104,22 @@ public:
     method& keys(bytearray<int32_t>& b, int64_t n) {
         return size_bytearray(b, n, sizeof(int32_t), "Argument ", " is too short");
     }
-    // The entries of [first, last).
+    // The entries of [first, last), int32 or int64 bounds. A slice ending
+    // before it begins has a negative length, which nothing matches and no
+    // bytearray is resized to.
     template <class A>
-    method& slice(A& a, int32_t first, int32_t last) {
-        return length(a, int64_t{last} - first);
+    method& slice(A& a, int64_t first, int64_t last) {
+        return length(a, slice_length(first, last));
     }
     template <class A>
-    method& slice_keys(A& a, int32_t first, int32_t last) {
-        return keys(a, int64_t{last} - first);
+    method& slice_keys(A& a, int64_t first, int64_t last) {
+        return keys(a, slice_length(first, last));
+    }
+
+    // A name buffer sized for a string of `length` bytes and its NUL.
+    method& fit(name_buffer& b, int32_t length) {
+        if (!stopped() && !b.fit(length)) fail();
+        return *this;
     }
 
     // Bytearray type tests ahead of any resize.
@@ -132,6 +140,20 @@ public:
     int32_t group32(const A&... arrays) {
         return group32_of({&arrays...});
     }
+
+    // Arrays of one common length, the first given one's: each other one
+    // given must match, else "Array is too short" names it.
+    template <class... A>
+    int64_t common_length(A&... arrays) {
+        int64_t n = 0;
+        (void)((arrays.given() ? (n = arrays.size(), true) : false) || ...);
+        (length(arrays, n), ...);
+        return stopped() ? 0 : n;
+    }
+
+    // The sum of the entries of a count array, refusing a negative entry.
+    // A sum beyond int64 stays at INT64_MAX, a length no array has.
+    int64_t total(const array<int64_t>& counts);
 
     // Each of the n ranges ptrb[k] to ptre[k] - 1 that is not empty must
     // lie inside asub and aval where they are given: the library reads
@@ -166,6 +188,7 @@ public:
 private:
     enum class state { running, raised, returned };
 
+    static int64_t slice_length(int64_t first, int64_t last);
     void settle(int code);
     method& fail() {
         state_ = state::raised;

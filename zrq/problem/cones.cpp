@@ -1,6 +1,6 @@
 // Cones: appending, replacing, removing and reading them, their counts and
 // capacity, and the codes of their types.
-#include "frame/zrq.hpp"
+#include "problem/common.hpp"
 
 namespace zrq {
 namespace {
@@ -25,10 +25,7 @@ ZRQ_METHOD(putcone_iidO_5, "submem",
                return m.call(ZRQ_putcone, task, k, ct, conepar, nummem, submem).result();
            });
 
-ZRQ_METHOD(removecones_O_2, "subset", [](method& m, task_handle task, array<int32_t>& subset) {
-    const int32_t num = m.group32(subset);
-    return m.call(ZRQ_removecones, task, num, subset).result();
-});
+ZRQ_METHOD(removecones_O_2, "subset", counted_list<ZRQ_removecones>);
 
 // The type, parameter and member count come from the main call.
 template <class V>

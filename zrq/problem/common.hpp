@@ -1,0 +1,51 @@
+// Method bodies that several files of problem data share.
+#pragma once
+
+#include <type_traits>
+
+#include "frame/zrq.hpp"
+
+namespace zrq {
+
+template <class F>
+struct list_function;
+template <class N, class T>
+struct list_function<int (*)(ZRQtask_t, N, const T*)> {
+    using count = N;
+    using item = T;
+};
+
+// One array and its length, ZRQ_<api>(task, num, list): num as int32 or
+// int64, as the library takes it; 0 and null for None.
+template <auto Function, class L = list_function<decltype(Function)>>
+PyObject* counted_list(method& m, task_handle task, array<typename L::item>& list) {
+    typename L::count num = 0;
+    if constexpr (std::is_same_v<typename L::count, int32_t>)
+        num = m.group32(list);
+    else
+        num = m.group(list);
+    return m.call(Function, task, num, list).result();
+}
+
+template <class F>
+struct line_count;
+template <class I, class N>
+struct line_count<int (*)(ZRQtask_t, I, N*)> {
+    using index = I;
+    using count = N;
+};
+
+// One row or column: each output sized by a count query of its own; the
+// count returned is the one the main call wrote.
+template <auto Count, auto Get, class V, class C = line_count<decltype(Count)>>
+PyObject* line_reader(method& m, task_handle task, typename C::index index, out<V, int32_t>& sub,
+                      out<V, double>& val) {
+    typename C::count nz = 0;
+    m.call(Count, task, index, &nz);
+    m.length(sub, nz);
+    m.call(Count, task, index, &nz);
+    m.length(val, nz);
+    return m.call(Get, task, index, &nz, sub, val).result(nz);
+}
+
+}  // namespace zrq
