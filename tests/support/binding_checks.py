@@ -20,6 +20,16 @@ def f64(*values):
     return mv(values, np.float64)
 
 
+def packed(*strings):
+    """A packed string list: int64 offsets into one byte buffer, each
+    string UTF-8 and NUL-terminated."""
+    offsets, data = [], bytearray()
+    for s in strings:
+        offsets.append(len(data))
+        data += s.encode() + b"\0"
+    return i64(*offsets), memoryview(data)
+
+
 def main_call(method):
     """The library function that a method forwards to: ZRQ_<api>."""
     return "ZRQ_" + method.__name__.split("_")[0]

@@ -23,7 +23,9 @@ int ZRQ_appendbarvars(ZRQtask_t task, int32_t num, const int32_t* dim) {
 int ZRQ_removebarvars(ZRQtask_t task, int32_t num, const int32_t* subset) {
     return task_call(task, "ZRQ_removebarvars", {{"num", num}, {"subset", subset}}, [&](zarqo::task& t) {
         task_data& d = t.data;
-        const barvar_numbers renumbered = d.barvars.remove(marked_subset(num, subset, d.barvars.count()));
+        const std::vector<bool> marks = marked_subset(num, subset, d.barvars.count());
+        const barvar_numbers renumbered = d.barvars.remove(marks);
+        d.names.of(item_kind::barvar).remove(marks);
         d.afes.renumber_barvars(renumbered);
         d.bars.renumber_barvars(renumbered);
         emit(t, ZRQ_STREAM_LOG, text("Removed %d PSD variables; the task has %d.\n", num, d.barvars.count()));

@@ -1,7 +1,6 @@
 #include "calls.hpp"
 
 #include <cstdarg>
-#include <vector>
 
 namespace zarqo {
 
@@ -39,14 +38,8 @@ bool report_progress(task& t, int32_t caller, bool with_items) {
     if (!func) return false;
     ZRQtask_t self = static_cast<zrq_task_s*>(&t);
     if (!with_items) return func(self, handle, caller, nullptr, nullptr, nullptr) != 0;
-    std::vector<double> dinf(ZRQ_DINF_END);
-    std::vector<int32_t> iinf(ZRQ_IINF_END);
-    std::vector<int64_t> liinf(ZRQ_LIINF_END);
-    dinf[ZRQ_DINF_ATRUNCATETOL] = t.data.tolzero;
-    iinf[ZRQ_IINF_NUMCON] = t.data.numcon;
-    iinf[ZRQ_IINF_NUMVAR] = t.data.numvar;
-    liinf[ZRQ_LIINF_NUMANZ] = t.data.a.nonzeros();
-    return func(self, handle, caller, dinf.data(), iinf.data(), liinf.data()) != 0;
+    const information items = current_information(t);
+    return func(self, handle, caller, items.dou.data(), items.integer.data(), items.lint.data()) != 0;
 }
 
 namespace detail {

@@ -44,7 +44,11 @@ using logged_args = std::initializer_list<logged>;
 
 // Messages to whatever function the caller linked to a stream.
 void emit(const stream_links& links, int stream, const std::string& message);
-inline void emit(const task& t, int stream, const std::string& message) { emit(t.streams, stream, message); }
+// A task's log stream stays silent at log level 0.
+inline void emit(const task& t, int stream, const std::string& message) {
+    if (stream == ZRQ_STREAM_LOG && t.params.integer[ZRQ_IPAR_LOG] <= 0) return;
+    emit(t.streams, stream, message);
+}
 // An environment's messages also go to the file linked to their stream.
 void emit(const environment& e, int stream, const std::string& message);
 void close_stream_files(environment& e);

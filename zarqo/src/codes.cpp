@@ -33,6 +33,13 @@ constexpr code_text code_texts[] = {
     ZRQ_CODE(ZRQ_RES_ERR_MEMORY, "The library ran out of memory."),
     ZRQ_CODE(ZRQ_RES_ERR_NOT_POSITIVE_DEFINITE, "The matrix to factor is not positive definite."),
     ZRQ_CODE(ZRQ_RES_ERR_NOT_CONVERGED, "The eigenvalue iteration did not converge."),
+    ZRQ_CODE(ZRQ_RES_ERR_PARAM_UNKNOWN, "No parameter of this kind has that name or identifier."),
+    ZRQ_CODE(ZRQ_RES_ERR_PARAM_VALUE, "The parameter value does not parse or is not valid."),
+    ZRQ_CODE(ZRQ_RES_ERR_INFO_ITEM, "The information item is unknown."),
+    ZRQ_CODE(ZRQ_RES_ERR_NAME_FORMAT, "The name format is malformed."),
+    ZRQ_CODE(ZRQ_RES_ERR_FILE_READ, "A file cannot be read."),
+    ZRQ_CODE(ZRQ_RES_ERR_FILE_WRITE, "A file cannot be written."),
+    ZRQ_CODE(ZRQ_RES_ERR_STORE, "The task's stores are inconsistent."),
 };
 
 #undef ZRQ_CODE

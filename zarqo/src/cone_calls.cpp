@@ -69,7 +69,9 @@ int ZRQ_putcone(ZRQtask_t task, int32_t k, int32_t ct, double conepar, int32_t n
 
 int ZRQ_removecones(ZRQtask_t task, int32_t num, const int32_t* subset) {
     return task_call(task, "ZRQ_removecones", {{"num", num}, {"subset", subset}}, [&](zarqo::task& t) {
-        t.data.cones.remove(marked_subset(num, subset, t.data.cones.count()));
+        const std::vector<bool> marks = marked_subset(num, subset, t.data.cones.count());
+        t.data.cones.remove(marks);
+        t.data.names.of(item_kind::cone).remove(marks);
         log_count(t, "Removed", num);
     });
 }

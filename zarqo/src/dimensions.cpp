@@ -45,12 +45,14 @@ void remove_items(task& t, items kind, int32_t num, const int32_t* subset) {
         d.a.remove_rows(marks);
         erase_marked(d.con_bounds, marks);
         d.bars.remove_constraints(marks);
+        d.names.of(item_kind::constraint).remove(marks);
         d.numcon -= num;
     } else {
         d.a.remove_columns(marks);
         d.afes.f.remove_columns(marks);
         erase_marked(d.c, marks);
         erase_marked(d.var_bounds, marks);
+        d.names.of(item_kind::variable).remove(marks);
         d.cones.remove_variables(marks);
         d.numvar -= num;
     }

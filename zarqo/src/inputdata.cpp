@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "amatrix_input.hpp"
+#include "item_counts.hpp"
 
 using namespace zarqo;
 
@@ -59,6 +60,9 @@ int ZRQ_inputdata64(ZRQtask_t task, int32_t maxnumcon, int32_t maxnumvar, int32_
             for (int32_t j = 0; j < numvar; ++j) d.var_bounds.push_back(bound_at(j, bkx, blx, bux, "bkx"));
             d.fit_capacities();
 
+            // The names stay, of the items that stay.
+            d.names = std::move(t.data.names);
+            fit_names(d);
             t.data = std::move(d);
             warn_dropped(t, trunc);
             emit(t, ZRQ_STREAM_LOG,

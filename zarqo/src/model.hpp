@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "information.hpp"
+#include "matrix.hpp"
+#include "names.hpp"
+#include "parameters.hpp"
 #include "cones.hpp"
 #include "matrix.hpp"
 // Affine expressions, domains and PSD data.
@@ -54,6 +58,8 @@ struct task_data {
     std::vector<bound> con_bounds;
     std::vector<bound> var_bounds;
 
+    // Names of the items of every kind, the objective and the task.
+    task_names names;
     // Conic data.
     cone_list cones;
 
@@ -103,6 +109,12 @@ struct task {
     task_data data;
     int32_t last_code = 0;
     std::string last_message;
+
+    // Settings and bookkeeping: a clone copies them, replacing the task's
+    // data keeps them.
+    parameters params;
+    information info;
+    int64_t memory_peak = 0;  // the most task_bytes measured
 };
 
 environment& global_environment();

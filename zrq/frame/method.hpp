@@ -116,6 +116,12 @@ public:
         return keys(a, slice_length(first, last));
     }
 
+    // A name buffer sized for a string of `length` bytes and its NUL.
+    method& fit(name_buffer& b, int32_t length) {
+        if (!stopped() && !b.fit(length)) fail();
+        return *this;
+    }
+
     // Bytearray type tests ahead of any resize.
     template <class... B>
     method& expect_bytearrays(B&... b) {

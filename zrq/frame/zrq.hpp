@@ -26,9 +26,10 @@
 //        ZRQ_METHOD(putacol_iOO_4, "subj valj", line_writer);
 //
 //    Parameters: int32_t 'i', int64_t 'L', double 'd', const char* 's',
-//    the argument kinds of args.hpp and PyObject* 'O'. The frame parses
-//    them, names the kinds, and tests each kind in argument order (type,
-//    first stride, writability) before the body runs. A compile-time check
+//    the argument kinds of args.hpp ('O'; a string_list takes 'OO', two
+//    objects under one name and one input) and PyObject* 'O'. The frame
+//    parses them, names the kinds, and tests each kind in argument order
+//    (type, first stride, writability) before the body runs. A compile-time check
 //    holds the parameters to the name: its format letters, and its input
 //    count (self and every argument, a bytearray variant's bytearrays not).
 //    A lambda may stand for the body; static methods use
@@ -58,6 +59,7 @@
 //   total()                the sum of a count array, no entry negative
 //   ranges()               ptrb/ptre positions into two payload arrays
 //   expect_bytearrays()    type tests ahead of any resize
+//   fit()                  a name buffer sized to a reported length + 1
 //   result()               the response tuple
 // The first failure (an argument error, an exception a callback left
 // pending, a nonzero code) stops the method: later steps do nothing and
