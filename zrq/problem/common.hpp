@@ -48,4 +48,22 @@ PyObject* line_reader(method& m, task_handle task, typename C::index index, out<
     return m.call(Get, task, index, &nz, sub, val).result(nz);
 }
 
+template <class F>
+struct item_list_function;
+template <class I, class T>
+struct item_list_function<int (*)(ZRQtask_t, I, T*)> {
+    using index = I;
+    using item = T;
+};
+
+// One list of an item, ZRQ_<get>(task, index, list), sized by the item's
+// count query ZRQ_<count>(task, index, &n).
+template <auto Count, auto Get, class V, class L = item_list_function<decltype(Get)>>
+PyObject* item_list(method& m, task_handle task, typename L::index index, out<V, typename L::item>& list) {
+    typename line_count<decltype(Count)>::count n = 0;
+    m.call(Count, task, index, &n);
+    m.length(list, n);
+    return m.call(Get, task, index, list).result();
+}
+
 }  // namespace zrq
