@@ -51,17 +51,11 @@ ZRQ_TWINS(getdjctermsizelist_LO, 3, 2, "termsizelist", item_list, ZRQ_getdjcnumt
 template <class V>
 PyObject* getdjcs(method& m, task_handle task, out<V, int64_t>& domidxlist, out<V, int64_t>& afeidxlist,
                   out<V, double>& b, out<V, int64_t>& termsizelist, out<V, int64_t>& numterms) {
-    int64_t n = 0;
-    m.call(ZRQ_getdjcnumdomaintot, task, &n);
-    m.length(domidxlist, n);
-    m.call(ZRQ_getdjcnumafetot, task, &n);
-    m.length(afeidxlist, n);
-    m.call(ZRQ_getdjcnumafetot, task, &n);
-    m.length(b, n);
-    m.call(ZRQ_getdjcnumtermtot, task, &n);
-    m.length(termsizelist, n);
-    m.call(ZRQ_getnumdjc, task, &n);
-    m.length(numterms, n);
+    sized_by(m, ZRQ_getdjcnumdomaintot, task, domidxlist);
+    sized_by(m, ZRQ_getdjcnumafetot, task, afeidxlist);
+    sized_by(m, ZRQ_getdjcnumafetot, task, b);
+    sized_by(m, ZRQ_getdjcnumtermtot, task, termsizelist);
+    sized_by(m, ZRQ_getnumdjc, task, numterms);
     return m.call(ZRQ_getdjcs, task, domidxlist, afeidxlist, b, termsizelist, numterms).result();
 }
 ZRQ_TWINS(getdjcs_OOOOO, 6, 1, "domidxlist afeidxlist b termsizelist numterms", getdjcs);
