@@ -21,6 +21,8 @@
 #include "barvar_store.hpp"
 #include "domain_store.hpp"
 #include "symmat_store.hpp"
+// Disjunctive constraints.
+#include "djc_store.hpp"
 #include "zarqo.h"
 
 namespace zarqo {
@@ -65,6 +67,9 @@ struct task_data {
     domain_store domains;
     barvar_store barvars;
     symmat_store symmats;
+
+    // Disjunctive constraints, over the domains and AFEs above.
+    djc_store djcs;
 
     // Capacities never fall below what is held.
     void fit_capacities() {

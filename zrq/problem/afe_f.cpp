@@ -47,13 +47,9 @@ ZRQ_TWINS(getafefrow_LOO, 4, 2, "varidx val", line_reader, ZRQ_getafefrownumnz, 
 template <class V>
 PyObject* getafeftrip(method& m, task_handle task, out<V, int64_t>& afeidx, out<V, int32_t>& varidx,
                       out<V, double>& val) {
-    int64_t n = 0;
-    m.call(ZRQ_getafefnumnz, task, &n);
-    m.length(afeidx, n);
-    m.call(ZRQ_getafefnumnz, task, &n);
-    m.length(varidx, n);
-    m.call(ZRQ_getafefnumnz, task, &n);
-    m.length(val, n);
+    sized_by(m, ZRQ_getafefnumnz, task, afeidx);
+    sized_by(m, ZRQ_getafefnumnz, task, varidx);
+    sized_by(m, ZRQ_getafefnumnz, task, val);
     return m.call(ZRQ_getafeftrip, task, afeidx, varidx, val).result();
 }
 ZRQ_TWINS(getafeftrip_OOO, 4, 1, "afeidx varidx val", getafeftrip);
