@@ -897,6 +897,60 @@ ZRQ_API int ZRQ_getbarablocktriplet(ZRQtask_t task, int64_t maxnum, int64_t* num
 ZRQ_API int ZRQ_getbarcblocktriplet(ZRQtask_t task, int64_t maxnum, int64_t* num, int32_t* subj, int32_t* subk,
                                     int32_t* subl, double* valjkl);
 
+/* ---- Disjunctive constraints (DJCs) -------------------------------------
+ * DJC k is a list of terms over its domain list, its AFE list and b (one
+ * constant per AFE): term t takes the next termsizelist[t] domains, and
+ * each of those domains the next n AFEs (n the domain's size) with their
+ * constants. New DJCs are empty, of no terms. A DJC is kept as given.
+ *
+ * What a writer refuses, changing nothing: a negative count
+ * ZRQ_RES_ERR_SIZE; a null list with entries ZRQ_RES_ERR_NULL_ARGUMENT (a
+ * null b means all zeros); a term size below 1 ZRQ_RES_ERR_SIZE; term
+ * sizes that do not add up to the number of domains
+ * ZRQ_RES_ERR_INCONSISTENT; an AFE list that is not as long as the sizes
+ * of its domains together ZRQ_RES_ERR_SIZE; a domain or AFE index that
+ * does not exist ZRQ_RES_ERR_INDEX.
+ *
+ * ZRQ_inputdata64 drops the DJCs with the domains and AFEs they name. */
+/* The capacity is never below the number of DJCs nor the last one put;
+ * ZRQ_RES_ERR_SIZE when negative or below the number held. */
+ZRQ_API int ZRQ_putmaxnumdjc(ZRQtask_t task, int64_t maxnumdjc);
+/* num empty DJCs. */
+ZRQ_API int ZRQ_appenddjcs(ZRQtask_t task, int64_t num);
+ZRQ_API int ZRQ_getnumdjc(ZRQtask_t task, int64_t* num);
+/* The lengths of the lists of DJC djcidx (ZRQ_RES_ERR_INDEX outside
+ * [0, numdjc)), and of all DJCs' lists together. */
+ZRQ_API int ZRQ_getdjcnumdomain(ZRQtask_t task, int64_t djcidx, int64_t* n);
+ZRQ_API int ZRQ_getdjcnumafe(ZRQtask_t task, int64_t djcidx, int64_t* n);
+ZRQ_API int ZRQ_getdjcnumterm(ZRQtask_t task, int64_t djcidx, int64_t* n);
+ZRQ_API int ZRQ_getdjcnumdomaintot(ZRQtask_t task, int64_t* n);
+ZRQ_API int ZRQ_getdjcnumafetot(ZRQtask_t task, int64_t* n);
+ZRQ_API int ZRQ_getdjcnumtermtot(ZRQtask_t task, int64_t* n);
+/* Replaces DJC djcidx by one DJC of all the lists given. */
+ZRQ_API int ZRQ_putdjc(ZRQtask_t task, int64_t djcidx, int64_t numdomidx, const int64_t* domidxlist,
+                       int64_t numafeidx, const int64_t* afeidxlist, const double* b, int64_t numterms,
+                       const int64_t* termsizelist);
+/* Replaces DJCs [idxfirst, idxlast), 0 <= idxfirst <= idxlast <= numdjc
+ * (else ZRQ_RES_ERR_INDEX). DJC idxfirst + k takes the next termsindjc[k]
+ * term sizes (a negative one ZRQ_RES_ERR_SIZE), then as many domains as
+ * they add up to, then as many AFEs and constants as those domains' sizes
+ * add up to. Lists that run short or are left over give
+ * ZRQ_RES_ERR_INCONSISTENT; termsindjc may be null only for an empty
+ * slice. */
+ZRQ_API int ZRQ_putdjcslice(ZRQtask_t task, int64_t idxfirst, int64_t idxlast, int64_t numdomidx,
+                            const int64_t* domidxlist, int64_t numafeidx, const int64_t* afeidxlist,
+                            const double* b, int64_t numterms, const int64_t* termsizelist,
+                            const int64_t* termsindjc);
+/* The lists of DJC djcidx, each into room for its whole length. */
+ZRQ_API int ZRQ_getdjcdomainidxlist(ZRQtask_t task, int64_t djcidx, int64_t* domidxlist);
+ZRQ_API int ZRQ_getdjcafeidxlist(ZRQtask_t task, int64_t djcidx, int64_t* afeidxlist);
+ZRQ_API int ZRQ_getdjcb(ZRQtask_t task, int64_t djcidx, double* b);
+ZRQ_API int ZRQ_getdjctermsizelist(ZRQtask_t task, int64_t djcidx, int64_t* termsizelist);
+/* The lists of all DJCs, joined in index order, and numterms[k] the term
+ * count of DJC k. */
+ZRQ_API int ZRQ_getdjcs(ZRQtask_t task, int64_t* domidxlist, int64_t* afeidxlist, double* b,
+                        int64_t* termsizelist, int64_t* numterms);
+
 #ifdef __cplusplus
 }
 #endif

@@ -25,6 +25,8 @@
 // objective.
 #include "acc_store.hpp"
 #include "bar_store.hpp"
+// Disjunctive constraints.
+#include "djc_store.hpp"
 #include "zarqo.h"
 
 namespace zarqo {
@@ -74,6 +76,8 @@ struct task_data {
     // barC over the constraints, the PSD variables and the matrices above.
     acc_store accs;
     bar_store bars;
+    // Disjunctive constraints, over the domains and AFEs above.
+    djc_store djcs;
 
     // Capacities never fall below what is held.
     void fit_capacities() {

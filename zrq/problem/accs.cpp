@@ -73,27 +73,15 @@ ZRQ_METHOD(putaccb_LO_3, "b", [](method& m, task_handle task, int64_t accidx, ar
     return m.call(ZRQ_putaccb, task, accidx, lengthb, b).result();
 });
 
-// One output of one ACC's rows.
-template <auto Get, class T, class V>
-PyObject* acc_reader(method& m, task_handle task, int64_t accidx, out<V, T>& values) {
-    int64_t rows = 0;
-    m.call(ZRQ_getaccn, task, accidx, &rows);
-    m.length(values, rows);
-    return m.call(Get, task, accidx, values).result();
-}
-ZRQ_TWINS(getaccafeidxlist_LO, 3, 2, "afeidxlist", acc_reader, ZRQ_getaccafeidxlist, int64_t);
-ZRQ_TWINS(getaccb_LO, 3, 2, "b", acc_reader, ZRQ_getaccb, double);
+ZRQ_TWINS(getaccafeidxlist_LO, 3, 2, "afeidxlist", item_list, ZRQ_getaccn, ZRQ_getaccafeidxlist);
+ZRQ_TWINS(getaccb_LO, 3, 2, "b", item_list, ZRQ_getaccn, ZRQ_getaccb);
 
 template <class V>
 PyObject* getaccs(method& m, task_handle task, out<V, int64_t>& domidxlist, out<V, int64_t>& afeidxlist,
                   out<V, double>& b) {
-    int64_t n = 0;
-    m.call(ZRQ_getnumacc, task, &n);
-    m.length(domidxlist, n);
-    m.call(ZRQ_getaccntot, task, &n);
-    m.length(afeidxlist, n);
-    m.call(ZRQ_getaccntot, task, &n);
-    m.length(b, n);
+    sized_by(m, ZRQ_getnumacc, task, domidxlist);
+    sized_by(m, ZRQ_getaccntot, task, afeidxlist);
+    sized_by(m, ZRQ_getaccntot, task, b);
     return m.call(ZRQ_getaccs, task, domidxlist, afeidxlist, b).result();
 }
 ZRQ_TWINS(getaccs_OOO, 4, 1, "domidxlist afeidxlist b", getaccs);
@@ -102,9 +90,7 @@ ZRQ_TWINS(getaccftrip_OOO, 4, 1, "frow fcol fval", triplet_reader, ZRQ_getaccfnu
 
 template <class V>
 PyObject* getaccgvector(method& m, task_handle task, out<V, double>& g) {
-    int64_t n = 0;
-    m.call(ZRQ_getaccntot, task, &n);
-    m.length(g, n);
+    sized_by(m, ZRQ_getaccntot, task, g);
     return m.call(ZRQ_getaccgvector, task, g).result();
 }
 ZRQ_TWINS(getaccgvector_O, 2, 1, "g", getaccgvector);

@@ -1,6 +1,7 @@
 // Method bodies that several files of problem data share.
 #pragma once
 
+#include <tuple>
 #include <type_traits>
 
 #include "frame/zrq.hpp"
@@ -48,18 +49,42 @@ PyObject* line_reader(method& m, task_handle task, typename C::index index, out<
     return m.call(Get, task, index, &nz, sub, val).result(nz);
 }
 
+// The item type of the array that a library function takes last.
+template <class F>
+struct last_array;
+template <class... P>
+struct last_array<int (*)(P...)> {
+    using type = std::remove_cv_t<std::remove_pointer_t<std::tuple_element_t<sizeof...(P) - 1, std::tuple<P...>>>>;
+};
+
+// One list of an item, ZRQ_<get>(task, index, list), sized by the item's
+// count query ZRQ_<count>(task, index, &n).
+template <auto Count, auto Get, class V, class C = line_count<decltype(Count)>>
+PyObject* item_list(method& m, task_handle task, typename C::index index,
+                    out<V, typename last_array<decltype(Get)>::type>& list) {
+    typename C::count n = 0;
+    m.call(Count, task, index, &n);
+    m.length(list, n);
+    return m.call(Get, task, index, list).result();
+}
+
+// An output sized by a count query ZRQ_<count>(task, &n) of its own, made
+// just before the output's test.
+template <class N, class O>
+method& sized_by(method& m, int (*count)(ZRQtask_t, N*), task_handle task, O& output) {
+    N n = 0;
+    m.call(count, task, &n);
+    return m.length(output, n);
+}
+
 // F entries as triplets (row, variable, value): each output sized by a
 // count query of its own.
 template <auto Count, auto Get, class V>
 PyObject* triplet_reader(method& m, task_handle task, out<V, int64_t>& row, out<V, int32_t>& var,
                          out<V, double>& val) {
-    int64_t n = 0;
-    m.call(Count, task, &n);
-    m.length(row, n);
-    m.call(Count, task, &n);
-    m.length(var, n);
-    m.call(Count, task, &n);
-    m.length(val, n);
+    sized_by(m, Count, task, row);
+    sized_by(m, Count, task, var);
+    sized_by(m, Count, task, val);
     return m.call(Get, task, row, var, val).result();
 }
 
