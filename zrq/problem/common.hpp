@@ -77,4 +77,28 @@ method& sized_by(method& m, int (*count)(ZRQtask_t, N*), task_handle task, O& ou
     return m.length(output, n);
 }
 
+// F entries as triplets (row, variable, value): each output sized by a
+// count query of its own.
+template <auto Count, auto Get, class V>
+PyObject* triplet_reader(method& m, task_handle task, out<V, int64_t>& row, out<V, int32_t>& var,
+                         out<V, double>& val) {
+    sized_by(m, Count, task, row);
+    sized_by(m, Count, task, var);
+    sized_by(m, Count, task, val);
+    return m.call(Get, task, row, var, val).result();
+}
+
+// Block triplets (row, PSD variable, subk, subl, value), rows numbered by
+// Row: one count query sizes all five outputs and goes to the library as
+// room; the count returned is the one the library wrote.
+template <auto Count, auto Get, class Row, class V>
+PyObject* block_reader(method& m, task_handle task, out<V, Row>& row, out<V, int32_t>& barvar,
+                       out<V, int32_t>& subk, out<V, int32_t>& subl, out<V, double>& val) {
+    int64_t room = 0;
+    m.call(Count, task, &room);
+    m.length(row, room).length(barvar, room).length(subk, room).length(subl, room).length(val, room);
+    int64_t written = 0;
+    return m.call(Get, task, room, &written, row, barvar, subk, subl, val).result(written);
+}
+
 }  // namespace zrq
