@@ -8,7 +8,7 @@ import numpy as np
 import pytest
 
 import fragments
-from stacks import FLOAT64_SENTINEL, INT64_SENTINEL, f64, float64_stack, i32, i64, int64_stack
+from stacks import FLOAT64_SENTINEL, INT64_SENTINEL, f64, float64_stack, i64, int64_stack, maybe_i32, maybe_i64
 
 merge = fragments._c_closure_623           # (cof, cof_, inst, inst_, out) -> int
 merge_permuted = fragments._c_closure_618  # (cof, cof_, inst, inst_, out, perm) -> int
@@ -113,7 +113,7 @@ def test_merge_worked_examples():
 
 @pytest.mark.parametrize("inst_", [[7], [], None])
 def test_lists_of_at_most_one_entry_write_nothing(inst_):
-    as_inst = None if inst_ is None else i64(inst_)
+    as_inst = maybe_i64(inst_)
     inst, cof = int64_stack(2), float64_stack(2)
     assert merge(cof, None, inst, as_inst, 1) == 1
     assert merge_permuted(cof, None, inst, as_inst, 1, None) == 1
@@ -122,10 +122,6 @@ def test_lists_of_at_most_one_entry_write_nothing(inst_):
 
 
 # ---- tests ----------------------------------------------------------------------
-
-def buf(values, make):
-    return None if values is None else make(values)
-
 
 @pytest.mark.parametrize("kernel,args,result", [
     # non-decreasing order, ties allowed
@@ -178,5 +174,5 @@ PTRB, INST, SHAPE = [0, 2, 2, 5], [0, 4, 9], [2, 5]
 ])
 def test_validation_triple(inst, nelem, ptrb, size, shape, flags, result):
     instok, ptrbok, shapeok = flags
-    got = validate(buf(inst, i64), instok, nelem, buf(ptrb, i64), ptrbok, shapeok, size, buf(shape, i32))
+    got = validate(maybe_i64(inst), instok, nelem, maybe_i64(ptrb), ptrbok, shapeok, size, maybe_i32(shape))
     assert got == result

@@ -8,7 +8,7 @@ import numpy as np
 import pytest
 
 import fragments
-from stacks import INT32_SENTINEL, INT64_SENTINEL, i32, i64, int32_stack, int64_stack
+from stacks import INT32_SENTINEL, INT64_SENTINEL, i32, i64, int32_stack, int64_stack, maybe_i32, maybe_i64
 from tables import LAYOUTS, table
 
 ravel_rows = fragments._c_closure_613       # (dims_, inst_, sub)
@@ -97,8 +97,7 @@ def test_continued_horner_is_the_linear_index(seed):
     ([7, 2, 3], 0, [2, 3, 4], 11),  # key[0] is not read
 ])
 def test_continued_horner_cases(key, lin, shape, result):
-    as_key = None if key is None else i32(key)
-    assert continue_horner(as_key, lin, None if shape is None else i32(shape)) == result
+    assert continue_horner(maybe_i32(key), lin, maybe_i32(shape)) == result
 
 
 @pytest.mark.parametrize("seed", range(6))
@@ -120,8 +119,7 @@ def test_first_axis_fastest_position_matches_fortran_ravel(seed):
     (None, -8, 0, None, -8),
 ])
 def test_first_axis_fastest_position_cases(indexes, lin, nd, shape, result):
-    as_buffer = lambda v: None if v is None else i32(v)
-    assert first_axis_fastest(as_buffer(indexes), lin, nd, as_buffer(shape)) == result
+    assert first_axis_fastest(maybe_i32(indexes), lin, nd, maybe_i32(shape)) == result
 
 
 @pytest.mark.parametrize("layout", LAYOUTS)
@@ -153,8 +151,7 @@ def test_row_offset_worked_example():
     (None, -9, 0, None, -9),
 ])
 def test_offset32(idxa, lin, nd, strides, result):
-    as_idxa = None if idxa is None else i32(idxa)
-    assert offset32(as_idxa, lin, nd, None if strides is None else i64(strides)) == result
+    assert offset32(maybe_i32(idxa), lin, nd, maybe_i64(strides)) == result
 
 
 @pytest.mark.parametrize("layout", LAYOUTS)
@@ -253,7 +250,7 @@ def test_unravel_worked_examples():
     ([4], 9, [9], [9]),
 ])
 def test_unravel_with_at_most_one_axis(shape, lin, res, dest):
-    as_shape = None if shape is None else i32(shape)
+    as_shape = maybe_i32(shape)
     got_res, got_dest = int32_stack(2), int32_stack(2)
     unravel_res(lin, got_res, as_shape)
     unravel_dest(got_dest, lin, as_shape)
@@ -338,5 +335,4 @@ def test_range_tests_refuse_a_1d_table():
     ([0, 0], [2**16, 2**16], 2, 1, 0),          # 32 bits, wrapping
 ])
 def test_box_size(firsta, lasta, nd, seed, size):
-    as_buffer = lambda v: None if v is None else i32(v)
-    assert box_size(as_buffer(firsta), as_buffer(lasta), nd, seed) == size
+    assert box_size(maybe_i32(firsta), maybe_i32(lasta), nd, seed) == size

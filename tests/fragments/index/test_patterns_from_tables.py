@@ -8,7 +8,7 @@ import numpy as np
 import pytest
 
 import fragments
-from stacks import INT32_SENTINEL, INT64_SENTINEL, i32, i64, int32_stack, int64_stack
+from stacks import INT64_SENTINEL, i32, i64, int32_stack, int64_stack
 from tables import LAYOUTS, table
 
 check_and_linearise = fragments._c_closure_64  # (flag, n, shape, sp, sparsity, strides) -> bool

@@ -8,8 +8,9 @@ import numpy as np
 import pytest
 
 import fragments
+from boxes import random_box
 from child_process import run_child
-from stacks import INT32_SENTINEL, INT64_SENTINEL, i32, i64, int32_stack, int64_stack
+from stacks import INT32_SENTINEL, INT64_SENTINEL, i32, i64, int32_stack, int64_stack, maybe_i32
 
 sparse_fill = fragments._c_closure_322  # (astart, astop, index, count, nd, nidxs, rnidxs, rsp, rstride, shape,
 #                                          sp, stride)
@@ -19,17 +20,6 @@ odometer_slice = fragments._c_closure_260  # (con_nativeidxs, firsta, lasta, nd,
 slice_strides = fragments._c_closure_321   # (nd, rshape, rstride)
 base_strides = fragments._c_closure_317    # (nd, shape, stride)
 slice_size = fragments._c_closure_318      # (seed, nd, rshape)
-
-
-def random_box(rng):
-    nd = rng.randint(1, 4)
-    shape = [rng.randint(1, 5) for _ in range(nd)]
-    first, last = [], []
-    for extent in shape:
-        a, b = sorted(rng.randint(0, extent) for _ in range(2))
-        first.append(a)
-        last.append(b)
-    return shape, first, last
 
 
 def constraint_indices(rng, n):
@@ -69,7 +59,7 @@ def run_sparse(nidxs, shape, first, last, pattern, count=0):
 @pytest.mark.parametrize("seed", range(12))
 def test_sparse_slice_matches_numpy(seed, count):
     rng = random.Random(seed)
-    shape, first, last = random_box(rng)
+    shape, first, last = random_box(rng, rng.randint(1, 4))
     size = int(np.prod(shape))
     pattern = sorted(rng.sample(range(size), rng.randint(0, size)))
     nidxs = constraint_indices(rng, len(pattern))
@@ -118,7 +108,7 @@ def test_sparse_sizing_reads_nidxs_for_its_length_only():
 @pytest.mark.parametrize("seed", range(12))
 def test_dense_slices_match_numpy(seed):
     rng = random.Random(seed)
-    shape, first, last = random_box(rng)
+    shape, first, last = random_box(rng, rng.randint(1, 4))
     nd = len(shape)
     base = constraint_indices(rng, int(np.prod(shape)))
     expected = np.array(base).reshape(shape)[box_of(shape, first, last)].ravel().tolist()
@@ -221,4 +211,4 @@ def test_stride_kernels_name_their_own_shape(kernel, name):
     (1, 2, [2**16, 2**16], 0),  # 32 bits, wrapping
 ])
 def test_slice_size(seed, nd, rshape, size):
-    assert slice_size(seed, nd, None if rshape is None else i32(rshape)) == size
+    assert slice_size(seed, nd, maybe_i32(rshape)) == size
