@@ -136,12 +136,39 @@ struct column_order {
 };
 
 // Calls group(column, u0, u1) for the column groups of positions `from`
-// up to `end`, in order.
+// up to `end`, in order; returns the position after the last one.
 template <class Group>
-void for_each_column_group(const column_order& order, int64_t from, int64_t end, Group group) {
-    for_each_group(
+int64_t for_each_column_group(const column_order& order, int64_t from, int64_t end, Group group) {
+    return for_each_group(
         from, end, [&](int64_t u) { return order.column_group_end(u, end); },
         [&](int64_t u) { return order.column(u); }, group);
+}
+
+// The stored elements of a sparse E as a matrix of `ncols` columns:
+// element s lies in row sp[s] / ncols and column sp[s] % ncols.
+struct pattern_matrix {
+    i64 sp;
+    int64_t ncols;
+
+    int64_t row(int64_t s) const { return sp[s] / ncols; }
+    int64_t column(int64_t s) const { return sp[s] % ncols; }
+
+    // End of the row group that starts at s: s and the following stored
+    // elements of the same row, up to `end`.
+    int64_t row_group_end(int64_t s, int64_t end) const {
+        const int64_t r = row(s);
+        int64_t g = s + 1;
+        while (g < end && row(g) == r) ++g;
+        return g;
+    }
+};
+
+// Calls group(row, s0, s1) for the row groups of E's stored elements from
+// `from` up to `end`; returns the position after the last one.
+template <class Group>
+int64_t for_each_row_group(const pattern_matrix& e, int64_t from, int64_t end, Group group) {
+    return for_each_group(
+        from, end, [&](int64_t s) { return e.row_group_end(s, end); }, [&](int64_t s) { return e.row(s); }, group);
 }
 
 // Merge-join of two runs sorted by a shared index: the side with the
@@ -235,6 +262,11 @@ struct param_writer {
         r.sp[elements] = linear;
         r.ptr[elements + 1] = param_counter_value(entries);
         ++elements;
+    }
+
+    // (rncodeatom, rnelem, rnnz), as param_counter::totals gives them.
+    std::tuple<int, int, int> totals() const {
+        return {param_counter_value(codeatoms), param_counter_value(elements), param_counter_value(entries)};
     }
 };
 
