@@ -114,6 +114,16 @@ int64_t for_each_row_group(const param_keys& p, int64_t from, int64_t end, Group
         from, end, [&](int64_t q) { return p.row_group_end(q, end); }, [&](int64_t q) { return p.row(q); }, group);
 }
 
+// End of the run of positions from `from` up to `end` that share the
+// label of `from`: the groups that are found by comparing neighbours.
+template <class Label>
+int64_t same_label_end(int64_t from, int64_t end, Label label) {
+    const int64_t first = label(from);
+    int64_t g = from + 1;
+    while (g < end && label(g) == first) ++g;
+    return g;
+}
+
 // A column order: entry numbers by increasing column key % ncols, input
 // order within a column; the keys are those of the entries it lists.
 struct column_order {
@@ -128,10 +138,7 @@ struct column_order {
     // End of the column group that starts at u: u and the following
     // positions of the same column, up to `end`.
     int64_t column_group_end(int64_t u, int64_t end) const {
-        const int64_t c = column(u);
-        int64_t g = u + 1;
-        while (g < end && column(g) == c) ++g;
-        return g;
+        return same_label_end(u, end, [this](int64_t v) { return column(v); });
     }
 };
 
@@ -156,10 +163,7 @@ struct pattern_matrix {
     // End of the row group that starts at s: s and the following stored
     // elements of the same row, up to `end`.
     int64_t row_group_end(int64_t s, int64_t end) const {
-        const int64_t r = row(s);
-        int64_t g = s + 1;
-        while (g < end && row(g) == r) ++g;
-        return g;
+        return same_label_end(s, end, [this](int64_t t) { return row(t); });
     }
 };
 

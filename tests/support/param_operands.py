@@ -50,10 +50,14 @@ def param_matrix(rows, cols, keys, params):
     return SimpleNamespace(rows=rows, cols=cols, keys=list(keys), params=list(params))
 
 
+def group_starts(labels):
+    """Positions where a run of equal labels starts, and the end."""
+    return [q for q in range(len(labels)) if q == 0 or labels[q] != labels[q - 1]] + [len(labels)]
+
+
 def row_group_starts(p):
     """Positions in P's key list where a row group starts, and the end."""
-    rows = [key // p.cols for key in p.keys]
-    return [q for q in range(len(rows)) if q == 0 or rows[q] != rows[q - 1]] + [len(rows)]
+    return group_starts([key // p.cols for key in p.keys])
 
 
 def place_param_matrix(stacks, args, p, xsp=2, xparam=2):
@@ -73,8 +77,7 @@ def column_order(p):
 
 def column_group_starts(p):
     """Positions in P's column order where a column group starts, and the end."""
-    cols = [p.keys[q] % p.cols for q in column_order(p)]
-    return [u for u in range(len(cols)) if u == 0 or cols[u] != cols[u - 1]] + [len(cols)]
+    return group_starts([p.keys[q] % p.cols for q in column_order(p)])
 
 
 def place_column_order(stacks, args, p, gap=2):
