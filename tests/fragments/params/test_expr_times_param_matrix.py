@@ -198,3 +198,15 @@ def test_diagonal_from_at_or_past_its_end_keeps_ppos(ppos, pend):
     reserve(stacks, args, (0, 0, 0))
     assert untouched(stacks, lambda: call(353, args, ppos=ppos, pend=pend, rncodeatom=5, rnelem=6, rnnz=7)) == \
         (5, 6, ppos, 7)
+
+
+@pytest.mark.parametrize("nrows", [0, -2])
+def test_dense_product_without_rows_writes_and_counts_nothing(nrows):
+    """The sizing pass counts the fill's walk: no rows, no elements (not
+    nrows added per column group of P)."""
+    e = expression(1, 1, [[(1, 1.0, None)]])
+    stacks, args = stacks_for(e, param_matrix(1, 2, [0, 1], [0, 1]))
+    counters = dict(rncodeatom=5, rnelem=6, rnnz=7)
+    assert call(367, args, nrows=nrows, **counters) == (5, 6, 7)
+    reserve(stacks, args, (0, 0, 0))
+    assert untouched(stacks, lambda: call(369, args, nrows=nrows, **counters)) == (5, 6, 7)
