@@ -6,6 +6,7 @@
 
 #include "../frame/fragments.hpp"
 #include "../params/atoms.hpp"
+#include "../stack/expression.hpp"
 
 namespace fragments {
 
@@ -63,9 +64,9 @@ inline void append_element(const term_target& r, const weighted_operand& x, int6
     }
 }
 
-// The columns of an operand table that the fill kernels of a sum read.
-struct operand_table {
-    i32 cconst, code, codeptr, cof_base, ncodeatom, nidxs_base, ptr_base;
+// The operand-table columns that the fill kernels of a sum read: part
+// positions and atom counts, and the weights.
+struct operand_table : operand_columns {
     f64 w;
 };
 

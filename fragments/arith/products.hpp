@@ -11,94 +11,25 @@
 #include <tuple>
 
 #include "../frame/fragments.hpp"
-#include "../params/atoms.hpp"
+#include "../stack/expression.hpp"
 
 namespace fragments {
 
-// Cursors and counters are int32 in the kernels' arguments and results;
-// they are kept in 64 bits while a kernel runs and wrap on the way out.
-inline int as_int(int64_t v) { return static_cast<int32_t>(v); }
-
-// What a product takes of E's elements: their entries and their atoms.
-struct operand_extent {
-    i32 ptr;      // E's row pointer
-    i32 codeptr;  // E's program pointer
-
-    int64_t entries(int64_t e) const { return int64_t{ptr[e + 1]} - ptr[e]; }
-    int64_t atoms_of(int64_t e) const { return int64_t{codeptr[ptr[e + 1]]} - codeptr[ptr[e]]; }
-};
-
-inline operand_extent operand_extent_at(i32 wi32, int codeptr, int ptr) {
-    return {wi32.from(ptr), wi32.from(codeptr)};
-}
-
-// The operand E on the operand stack, each part seen from its position.
-struct operand_expression : operand_extent {
-    i64 nidxs;
-    f64 cof;
-    atoms program;
-};
-
-inline operand_expression operand_at(i32 wi32, i64 wi64, f64 wf64, int cconst, int code, int codeptr,
-                                     int cof, int nidxs, int ptr) {
-    return {operand_extent_at(wi32, codeptr, ptr), wi64.from(nidxs), wf64.from(cof),
-            atoms{wi32.from(code), wf64.from(cconst)}};
-}
-
-// The product's parts on the result stack. `sp` is used by sparse results only.
-struct result_parts {
-    i32 ptr;
-    i64 sp;
-    i64 nidxs;
-    f64 cof;
-    i32 codeptr;
-    atoms program;
-};
-
-inline result_parts result_at(i32 ri32, i64 ri64, f64 rf64, int rcconst, int rcode, int rcodeptr, int rcof,
-                              int rnidxs, int rptr, int rsp = 0) {
-    return {ri32.from(rptr), ri64.from(rsp),      ri64.from(rnidxs),
-            rf64.from(rcof), ri32.from(rcodeptr), atoms{ri32.from(rcode), rf64.from(rcconst)}};
-}
-
 // Fill-pass visitor: every entry of a visited E element becomes one result
 // entry scaled by the M value, its program followed by (2 m)(5).
-struct product_writer {
+struct product_writer : result_writer {
     operand_expression e;
     f64 mval;
-    result_parts r;
     bool programs;
-    int64_t codeatom;
-    int64_t ielem;
-    int64_t innz;
+
+    product_writer(const operand_expression& e, f64 mval, const result_parts& r, bool programs, int64_t codeatom,
+                   int64_t ielem, int64_t innz)
+        : result_writer{r, codeatom, ielem, innz}, e(e), mval(mval), programs(programs) {}
 
     // The entries of E's element `element` times mval[m].
-    void pair(int64_t element, int64_t m) {
-        const double value = mval[m];
-        for (int64_t q = e.ptr[element], end = e.ptr[element + 1]; q < end; ++q) term(q, value);
-    }
+    void pair(int64_t element, int64_t m) { scale_element(e, element, mval[m], programs); }
 
-    void term(int64_t q, double value) {
-        r.nidxs[innz] = e.nidxs[q];
-        r.cof[innz] = e.cof[q] * value;
-        if (programs) {
-            codeatom = r.program.append_scaled_copy(codeatom, e.program, e.codeptr[q], e.codeptr[q + 1], value);
-            r.codeptr[innz + 1] = as_int(codeatom);
-        }
-        ++innz;
-    }
-
-    // Closes an element of a dense result.
-    void close() {
-        r.ptr[ielem + 1] = as_int(innz);
-        ++ielem;
-    }
-
-    // Closes an element of a sparse result at its linear index.
-    void close(int64_t linear) {
-        r.sp[ielem] = linear;
-        close();
-    }
+    void term(int64_t q, double value) { append_scaled_entry(r, e, q, value, programs, codeatom, innz); }
 };
 
 // Sizing-pass visitor: counts what a product_writer writes for the same

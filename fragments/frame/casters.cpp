@@ -25,6 +25,15 @@ bool admits(const Py_buffer& b, element type) {
     return false;
 }
 
+// A table of n elements, or null when it cannot be had. The nothrow form of
+// new[] still throws for a byte size past PTRDIFF_MAX, so such counts are
+// refused here first.
+template <class T>
+std::unique_ptr<T[]> new_table(int64_t n) {
+    if (static_cast<uint64_t>(n) > PTRDIFF_MAX / sizeof(T)) return nullptr;
+    return std::unique_ptr<T[]>(new (std::nothrow) T[n]);
+}
+
 }  // namespace
 
 bool held_view::acquire(PyObject* arg, const char* name, element type, int ndim, bool allow_absent) {
@@ -49,8 +58,8 @@ bool caster<i32_buffers>::acquire(const char* name) {
     const int64_t n = elements_of(b.len, 3);
     if (n > 0) {
         element_count = n;
-        element_views.reset(new (std::nothrow) held_view[n]);
-        items.reset(new (std::nothrow) i32[n]);
+        element_views = new_table<held_view>(n);
+        items = new_table<i32>(n);
         if (!element_views || !items) {
             release();
             PyErr_NoMemory();

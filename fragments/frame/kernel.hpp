@@ -150,7 +150,7 @@ PyObject* invoke(PyObject* args, std::index_sequence<I...> seq) {
         R result = Fn(std::get<I>(c).get()...);
         release_from(c, acquired, seq);
         if constexpr (is_fallible<R>::value) {
-            if (result.failed()) return PyErr_NoMemory();
+            if (result.failed()) return result.raise();
             if constexpr (std::is_same_v<R, fallible<void>>) {
                 Py_RETURN_NONE;
             } else {

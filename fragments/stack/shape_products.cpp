@@ -7,21 +7,6 @@
 namespace fragments {
 namespace {
 
-// acc times shape[j] for first < j < last, in increasing j, wrapping in
-// the width of Acc. The bounds are compared in 64 bits, so first = INT_MAX
-// is simply an empty range.
-template <class Acc>
-Acc range_product(Acc acc, i32 shape, int64_t first, int64_t last) {
-    for (int64_t j = first + 1; j < last; ++j) {
-        if constexpr (sizeof(Acc) == 4) {
-            acc = wrap_mul32(acc, shape[j]);
-        } else {
-            acc = wrap_mul64(acc, shape[j]);
-        }
-    }
-    return acc;
-}
-
 int64_t wide_product_between(int64_t acc, int shape, i32 wi32, int first, int last) {
     return range_product(acc, wi32.from(shape), first, last);
 }
@@ -42,11 +27,7 @@ int product_leading(int acc, int naxes, int shape, i32 wi32) {
     return range_product(acc, wi32.from(shape), -1, naxes);
 }
 
-int largest_leading(int maxdim, int naxes, int shape, i32 wi32) {
-    i32 axes = wi32.from(shape);
-    for (int64_t j = 0; j < naxes; ++j) maxdim = std::max(maxdim, axes[j]);
-    return maxdim;
-}
+int largest_leading(int maxdim, int naxes, int shape, i32 wi32) { return largest_entry(maxdim, wi32.from(shape), naxes); }
 
 // Whether the product of the first naxes entries exceeds prodmax. The
 // product is exact rather than wrapped: its magnitude is capped at 2^32,

@@ -6,8 +6,11 @@ import ctypes
 import pathlib
 import re
 
+import _zrq
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-LIBRARY = ROOT / "build" / "python" / "libzarqo64_10_2.so"
+# The library beside the module under test.
+LIBRARY = pathlib.Path(_zrq.__file__).parent / "libzarqo64_10_2.so"
 HEADER = ROOT / "zarqo" / "include" / "zarqo.h"
 
 # The library _zrq is linked against: the same file, so the same state.
@@ -17,6 +20,7 @@ lib.zrqtest_journal.argtypes = [ctypes.c_char_p, ctypes.c_size_t]
 lib.zrqtest_fail_next.argtypes = [ctypes.c_char_p, ctypes.c_int32]
 lib.zrqtest_emit_next.argtypes = [ctypes.c_char_p, ctypes.c_int32, ctypes.c_int32, ctypes.c_char_p, ctypes.c_int32]
 lib.zrqtest_progress_next.argtypes = [ctypes.c_char_p, ctypes.c_int32, ctypes.c_int32, ctypes.c_int32]
+lib.zrqtest_damage_next.argtypes = [ctypes.c_char_p]
 
 # ZRQ_RES_ERR_INDEX and the rest, as the header defines them.
 RES = {name: int(value) for name, value in re.findall(r"ZRQ_RES_(\w+) = (\d+)", HEADER.read_text())}
@@ -69,3 +73,8 @@ def emit_next(function, message, stream=0, on_env=False, on_thread=False):
 
 def progress_next(function, caller, with_items=True, on_thread=False):
     return lib.zrqtest_progress_next(function.encode(), caller, int(with_items), int(on_thread))
+
+
+def damage_next(function):
+    """The next call of `function` finds one of its task's stores broken."""
+    assert lib.zrqtest_damage_next(function.encode()) == 0

@@ -9,23 +9,8 @@ import pytest
 
 import _zrq
 import _zrq_probe
+from binding_checks import f64, i32, i64, mv, refused
 from zarqo_hooks import RES
-
-
-def mv(values, dtype):
-    return memoryview(np.array(values, dtype=dtype))
-
-
-def i32(*values):
-    return mv(values, np.int32)
-
-
-def i64(*values):
-    return mv(values, np.int64)
-
-
-def f64(*values):
-    return mv(values, np.float64)
 
 
 @pytest.fixture
@@ -37,15 +22,6 @@ def task():
     t.putacol_iOO_4(1, i32(0, 2), f64(1.5, -2.0))
     yield t
     t.dispose()
-
-
-def refused(journal, error, message, method, *args):
-    journal.reset()
-    with pytest.raises(error) as info:
-        method(*args)
-    assert str(info.value) == message
-    main_call = "ZRQ_" + method.__name__.split("_")[0]
-    assert main_call not in journal.names()
 
 
 REFUSALS = [

@@ -1,5 +1,6 @@
 """The module as a whole: importable on its own, its types and their
 methods, and the library functions it binds."""
+import importlib.util
 import os
 import pathlib
 import subprocess
@@ -9,7 +10,10 @@ import pytest
 
 import _zrq
 
-BUILD = pathlib.Path(__file__).resolve().parents[2] / "build" / "python"
+HERE = pathlib.Path(__file__).resolve().parent
+BUILD = pathlib.Path(_zrq.__file__).parent
+# What a child interpreter needs of ours: the sanitizer run's preload.
+CHILD_ENV = ("PATH", "LD_PRELOAD", "ASAN_OPTIONS", "UBSAN_OPTIONS")
 
 FRAME_DOCS = {
     "Env": {
@@ -41,23 +45,28 @@ getatrip_OOO_4 getatrip_OOO_1 getarowslicetrip_iiOOO_6 getarowslicetrip_iiOOO_3 
 getacolslicetrip_iiOOO_3 commitchanges__1 putatruncatetol_d_2 getatruncatetol_O_2 getatruncatetol_O_1
 putaij_iid_4 putacol_iOO_4 putarow_iOO_4 putaijlist64_OOO_4 putarowslice64_iiOOOO_7 putacolslice64_iiOOOO_7
 putarowlist64_OOOOO_6 putacollist64_OOOOO_6 inputdata64_iiOdOOOOOOOOOO_15
-chgconbound_iiid_5 chgvarbound_iiid_5 getconbound_i_2 getvarbound_i_2 getconboundslice_iiOOO_6
-getconboundslice_iiOOO_3 getvarboundslice_iiOOO_6 getvarboundslice_iiOOO_3 putconbound_iidd_5 putvarbound_iidd_5
-putconboundlist_OOOO_5 putvarboundlist_OOOO_5 putconboundlistconst_Oidd_5 putvarboundlistconst_Oidd_5
-putconboundslice_iiOOO_6 putvarboundslice_iiOOO_6 putconboundsliceconst_iiidd_6 putvarboundsliceconst_iiidd_6
-getcj_i_2 putcj_id_3 getcfix__1 putcfix_d_2 getc_O_2 getc_O_1 getclist_OO_3 getclist_OO_2 getcslice_iiO_4
-getcslice_iiO_3 putclist_OO_3 putcslice_iiO_4 putobjsense_i_2 getobjsense__1 getvartype_i_2 putvartype_ii_3
-getvartypelist_OO_3 getvartypelist_OO_2 putvartypelist_OO_3 getnumintvar__1 putmaxnumqnz_L_2 getmaxnumqnz64__1
-getnumqobjnz64__1 getnumqconknz64_i_2 getqobjij_ii_3 putqobjij_iid_4 getqobj64_OOO_4 getqobj64_OOO_1
-getqconk64_iOOO_5 getqconk64_iOOO_2 putqobj_OOO_4 putqconk_iOOO_5 putqcon_OOOO_5
-getsolution_iOOOOOOOOOOO_13 getsolution_iOOOOOOOOOOO_2 getsolutionnew_iOOOOOOOOOOOO_14
-getsolutionnew_iOOOOOOOOOOOO_2 putsolution_iOOOOOOOOOOO_13 putsolutionnew_iOOOOOOOOOOOO_14 getsolsta_i_2
-getprosta_i_2 getprimalobj_i_2 getdualobj_i_2 solutiondef_i_2 deletesolution_i_2 putconsolutioni_iiiddd_7
-putvarsolutionj_iiidddd_8 putsolutionyi_iid_4 strtosk_s_2
-optimizetrm__1 toconic__1 analyzeproblem_i_2 analyzenames_ii_3 analyzesolution_ii_3 solutionsummary_i_2
-onesolutionsummary_ii_3 optimizersummary_i_2 infeasibilityreport_ii_3 initbasissolve_O_2 initbasissolve_O_1
-solvewithbasis_iiOO_5 basiscond__1 primalrepair_OOOO_5 getinfeasiblesubproblem_i_2
+appendcone_idO_4 appendconeseq_idii_5 appendconesseq_OOOi_5 putcone_iidO_5 removecones_O_2 getcone_iO_3
+getcone_iO_2 getconeinfo_i_2 getnumconemem_i_2 getnumcone__1 putmaxnumcone_i_2 getmaxnumcone__1 strtoconetype_s_2
 """.split()
+
+ENV_METHODS = """
+echointro_i_2 getcodedesc_iOO_1 getversion__0 linkfiletoenvstream_isi_4 axpy_idOO_5 dot_iOO_4 gemv_iiidOOdO_9
+gemm_iiiiidOOdO_11 syrk_iiiidOdO_9 potrf_iiO_4 syeig_iiOO_5 syeig_iiOO_4 syevd_iiOO_5 syevd_iiOO_4
+sparsetriangularsolvedense_iOOOOO_7 computesparsecholesky_iidOOOOOOOOOO_8
+""".split()
+STATIC_ENV_METHODS = {"getcodedesc_iOO_1", "getversion__0"}
+
+
+def listed_task_methods():
+    """TASK_METHODS and the TASK lists of the formats_*.py files beside this one."""
+    names = set(TASK_METHODS)
+    for path in sorted(HERE.glob("formats_*.py")):
+        spec = importlib.util.spec_from_file_location(path.stem, path)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        assert not names & set(module.TASK), f"{path.name} lists names listed elsewhere"
+        names |= set(module.TASK)
+    return names
 
 
 def methods(cls):
@@ -65,7 +74,7 @@ def methods(cls):
 
 
 def test_imports_from_the_build_folder_alone():
-    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin")}
+    env = {name: os.environ[name] for name in CHILD_ENV if name in os.environ}
     code = f"import sys; sys.path.insert(0, {str(BUILD)!r}); import _zrq; print(_zrq.__doc__)"
     out = subprocess.run([sys.executable, "-c", code], env=env, cwd="/", capture_output=True, text=True, check=True)
     assert out.stdout == "Low level ZARQO optimizer API\n"
@@ -79,7 +88,7 @@ def test_types():
         assert type("Sub", (cls,), {})  # subclassable
 
 
-@pytest.mark.parametrize("cls,library_backed", [(_zrq.Env, set()), (_zrq.Task, set(TASK_METHODS))])
+@pytest.mark.parametrize("cls,library_backed", [(_zrq.Env, set(ENV_METHODS)), (_zrq.Task, listed_task_methods())])
 def test_method_tables(cls, library_backed):
     frame = FRAME_DOCS[cls.__name__]
     assert methods(cls) == set(frame) | library_backed
@@ -87,6 +96,8 @@ def test_method_tables(cls, library_backed):
         assert getattr(cls, name).__doc__ == doc
     for name in library_backed:
         assert getattr(cls, name).__doc__ is None
+        static = isinstance(vars(cls)[name], staticmethod)
+        assert static == (name in STATIC_ENV_METHODS)
 
 
 def exported(path, *flags):

@@ -293,13 +293,15 @@ def test_removal_takes_what_belongs_to_the_items_and_renumbers_the_rest():
     assert (t.getvartype_i_2(N - 1), t.getcj_i_2(N - 1)) == ((0, 0), (0, 0.0))
 
 
-def test_inputdata_keeps_what_the_remaining_items_hold_beyond_the_linear_data():
+def test_inputdata_makes_a_new_problem_and_keeps_the_capacities():
     t = empty_task()
     t.putvartype_ii_3(0, INT)
-    t.putvartype_ii_3(3, INT)
     t.putqobj_OOO_4(i32(1, 3), i32(0, 3), f64(1, 2))
+    t.putmaxnumqnz_L_2(50)
     t.putobjsense_i_2(ENUM["OBJECTIVE_SENSE_MAXIMIZE"])
+    t.putsolution_iOOOOOOOOOOO_13(ENUM["SOL_BAS"], *[None] * 11)
     assert t.inputdata64_iiOdOOOOOOOOOO_15(0, 0, f64(1, 2), 0.0, None, None, None, None, None, None, None, None,
                                            None, None) == (0, None)
-    assert t.getnumvar__1() == (0, 2) and t.getnumintvar__1() == (0, 1)
-    assert objective_terms(t) == [(1, 0, 1.0)] and t.getobjsense__1()[1] == ENUM["OBJECTIVE_SENSE_MAXIMIZE"]
+    assert (t.getnumvar__1(), t.getnumintvar__1(), t.getnumqobjnz64__1()) == ((0, 2), (0, 0), (0, 0))
+    assert t.getobjsense__1() == (0, ENUM["OBJECTIVE_SENSE_MINIMIZE"]) and t.getmaxnumqnz64__1() == (0, 50)
+    assert t.solutiondef_i_2(ENUM["SOL_BAS"]) == (0, 0)

@@ -240,6 +240,44 @@ def test_what_the_solvers_do_not_take_is_refused_and_leaves_no_solution(change, 
                                  else 0)
 
 
+def with_cone(t):
+    return t.appendcone_idO_4(ENUM["CT_QUAD"], 0.0, i32(0, 1))
+
+
+def with_acc(t):
+    t.appendafes_L_2(1)
+    t.appendrplusdomain_L_2(1)
+    return t.appendaccseq_LLO_4(0, 0, None)
+
+
+def with_djc(t):
+    return t.appenddjcs_L_2(1)
+
+
+def with_psd_variable(t):
+    return t.appendbarvars_O_2(i32(2))
+
+
+@pytest.mark.parametrize("change", [with_cone, with_acc, with_djc, with_psd_variable],
+                         ids=lambda f: f.__name__)
+def test_conic_and_semidefinite_parts_are_refused(change):
+    t = SMALL_LP.task()
+    optimize(t)
+    assert change(t) == (0, None)
+    assert t.optimizetrm__1() == (RES["ERR_UNSUPPORTED"], None)
+    assert defined(t) == [0, 0, 0]
+
+
+def test_the_cone_keys_follow_the_cones():
+    t = SMALL_LP.task()
+    optimize(t)
+    with_cone(t)
+    _, s = solution(t, SOL_BAS)
+    assert s["skn"].tolist() == [SK["UNK"]]
+    t.removecones_O_2(i32(0))
+    assert solution(t, SOL_BAS)[1]["skn"].tolist() == []
+
+
 def test_toconic_of_a_linear_task_changes_nothing():
     t = SMALL_LP.task()
     assert t.toconic__1() == (0, None)

@@ -34,10 +34,10 @@ enum {
     ZRQ_RES_TRM_STALL = 101,           /* termination code: the solver gave up on numerical trouble */
     ZRQ_RES_ERR_NULL_HANDLE = 1050,    /* null task or environment */
     ZRQ_RES_ERR_NULL_ARGUMENT = 1051,  /* a required array or function is null */
-    ZRQ_RES_ERR_FILE_OPEN = 1052,      /* the debug file cannot be opened */
+    ZRQ_RES_ERR_FILE_OPEN = 1052,      /* a file cannot be opened */
     ZRQ_RES_ERR_INDEX = 1200,          /* an index is out of range */
-    ZRQ_RES_ERR_SIZE = 1201,           /* a count or capacity is negative or too small */
-    ZRQ_RES_ERR_INCONSISTENT = 1202,   /* arrays contradict each other */
+    ZRQ_RES_ERR_SIZE = 1201,           /* a count, size or capacity is negative or does not fit */
+    ZRQ_RES_ERR_INCONSISTENT = 1202,   /* arguments contradict each other or repeat an item */
     ZRQ_RES_ERR_VALUE = 1203,          /* a value is out of its domain */
     ZRQ_RES_ERR_SPACE = 1204,          /* an output array is too small */
     ZRQ_RES_ERR_FORMAT = 1205,         /* unknown data format or compression */
@@ -49,6 +49,16 @@ enum {
     ZRQ_RES_ERR_UNDEF_SOLUTION = 1210, /* the selected solution is not defined */
     ZRQ_RES_ERR_BASIS = 1211,          /* no basis: the basic solution's keys name no nonsingular basis */
     ZRQ_RES_ERR_NOT_INFEASIBLE = 1212  /* the selected solution is no certificate of infeasibility */
+};
+/* Response codes of names, parameters, information items and files. */
+enum {
+    ZRQ_RES_ERR_PARAM_UNKNOWN = 1400,  /* no parameter of the kind has that name or identifier */
+    ZRQ_RES_ERR_PARAM_VALUE = 1401,    /* a parameter value does not parse or is not valid */
+    ZRQ_RES_ERR_INFO_ITEM = 1402,      /* unknown information item */
+    ZRQ_RES_ERR_NAME_FORMAT = 1403,    /* a malformed name format */
+    ZRQ_RES_ERR_FILE_READ = 1404,      /* an open file cannot be read */
+    ZRQ_RES_ERR_FILE_WRITE = 1405,     /* an open file cannot be written */
+    ZRQ_RES_ERR_STORE = 1406           /* the task's stores are inconsistent */
 };
 
 /* Streams of environments and tasks. */
@@ -76,6 +86,26 @@ enum { ZRQ_VAR_TYPE_CONT = 0, ZRQ_VAR_TYPE_INT = 1 };
 enum { ZRQ_DATA_FORMAT_TEXT = 0 };
 enum { ZRQ_COMPRESS_NONE = 0 };
 
+/* Domain types, as ZRQ_getdomaintype reports them. */
+enum {
+    ZRQ_DOMAIN_R = 0,                    /* the whole space, n >= 0 */
+    ZRQ_DOMAIN_RPLUS = 1,                /* the non-negative orthant, n >= 0 */
+    ZRQ_DOMAIN_RMINUS = 2,               /* the non-positive orthant, n >= 0 */
+    ZRQ_DOMAIN_RZERO = 3,                /* the zero point, n >= 0 */
+    ZRQ_DOMAIN_QUADRATIC_CONE = 4,       /* n >= 1 */
+    ZRQ_DOMAIN_RQUADRATIC_CONE = 5,      /* rotated, n >= 2 */
+    ZRQ_DOMAIN_PRIMAL_EXP_CONE = 6,      /* n = 3 */
+    ZRQ_DOMAIN_DUAL_EXP_CONE = 7,        /* n = 3 */
+    ZRQ_DOMAIN_PRIMAL_POWER_CONE = 8,    /* n >= 2, 1 <= nalpha < n exponents */
+    ZRQ_DOMAIN_DUAL_POWER_CONE = 9,      /* n >= 2, 1 <= nalpha < n exponents */
+    ZRQ_DOMAIN_PRIMAL_GEO_MEAN_CONE = 10, /* n >= 2 */
+    ZRQ_DOMAIN_DUAL_GEO_MEAN_CONE = 11,  /* n >= 2 */
+    ZRQ_DOMAIN_SVEC_PSD_CONE = 12        /* n = d(d+1)/2 for some order d >= 1 */
+};
+
+/* Types of stored symmetric matrices, as ZRQ_getsymmatinfo reports them. */
+enum { ZRQ_SYMMAT_TYPE_SPARSE = 0 };
+
 /* Caller codes of progress reports. An optimization reports BEGIN first,
  * without information items, then each iteration of the solver and each
  * branch-and-bound node with them (SIMPLEX_ITERATION, MIO_NODE), and END
@@ -89,12 +119,73 @@ enum {
     ZRQ_CALLBACK_MIO_NODE = 6
 };
 
-/* Numbers of information items handed to the progress callback. */
+/* Information items: one store per task, read by ZRQ_getdouinf,
+ * ZRQ_getintinf and ZRQ_getlintinf and handed whole to the progress
+ * callback (double items, int32 items, int64 items, each indexed by its
+ * identifier). Every identifier from 0 to the kind's END - 1 is known;
+ * those not listed here hold 0.
+ * Items marked "now" are computed from the task at every query; the others
+ * keep what the last optimization (or ZRQ_updatesolutioninfo) stored, 0
+ * before one. */
 enum { ZRQ_DINF_END = 111, ZRQ_IINF_END = 117, ZRQ_LIINF_END = 21 };
-/* Information items the library fills; all others are 0. */
-enum { ZRQ_IINF_NUMCON = 0, ZRQ_IINF_NUMVAR = 1 };
-enum { ZRQ_LIINF_NUMANZ = 0 };
-enum { ZRQ_DINF_ATRUNCATETOL = 0 };
+
+/* int32 items. */
+enum {
+    ZRQ_IINF_NUMCON = 0,              /* now: constraints */
+    ZRQ_IINF_NUMVAR = 1,              /* now: scalar variables */
+    ZRQ_IINF_NUMCONE = 2,             /* now: cones */
+    ZRQ_IINF_NUMBARVAR = 3,           /* now: semidefinite variables */
+    ZRQ_IINF_NUMACC = 4,              /* now: affine conic constraints */
+    ZRQ_IINF_NUMDJC = 5,              /* now: disjunctive constraints */
+    ZRQ_IINF_NUMINTVAR = 6,           /* now: integer variables */
+    ZRQ_IINF_NUMDOMAIN = 7,           /* now: domains */
+    ZRQ_IINF_OPTIMIZE_RESPONSE = 16,  /* the response code of the last optimization */
+    ZRQ_IINF_SIM_PRIMAL_ITER = 17,    /* primal simplex iterations of the last optimization */
+    ZRQ_IINF_SIM_DUAL_ITER = 18,      /* dual simplex iterations of the last optimization */
+    ZRQ_IINF_MIO_NUM_RELAX = 19,      /* relaxations solved by the last mixed-integer search */
+    ZRQ_IINF_MIO_NUM_INT_SOLUTIONS = 20 /* integer solutions found by it */
+};
+
+/* int64 items. */
+enum {
+    ZRQ_LIINF_NUMANZ = 0,      /* now: nonzeros of A */
+    ZRQ_LIINF_NUMQNZ = 1,      /* now: quadratic terms, of the objective and the constraints */
+    ZRQ_LIINF_SIM_ITER = 8,    /* simplex iterations of the last optimization, all kinds */
+    ZRQ_LIINF_MIO_NODES = 9    /* branch-and-bound nodes of the last mixed-integer search */
+};
+
+/* Double items. The solution figures of selector sol (0, 1 or 2) are the
+ * items ZRQ_DINF_SOL_FIRST + sol * ZRQ_DINF_SOL_FIGURES + figure, with
+ * figure one of the ZRQ_SOLINF_* codes below; the largest violations are
+ * in absolute units. */
+enum {
+    ZRQ_DINF_ATRUNCATETOL = 0,     /* now: the truncation tolerance of A */
+    ZRQ_DINF_OPTIMIZER_TIME = 1,   /* seconds of the last optimization */
+    ZRQ_DINF_SIM_TIME = 2,         /* seconds of it spent in the simplex optimizer */
+    ZRQ_DINF_MIO_TIME = 3,         /* seconds of it spent in the mixed-integer search */
+    ZRQ_DINF_MIO_OBJ_BOUND = 4,    /* the objective bound of the last mixed-integer search */
+    ZRQ_DINF_MIO_OBJ_ABS_GAP = 5,  /* its absolute gap */
+    ZRQ_DINF_MIO_OBJ_REL_GAP = 6,  /* its relative gap */
+    ZRQ_DINF_SOL_FIRST = 16,
+    ZRQ_DINF_SOL_FIGURES = 16,
+    ZRQ_DINF_SOL_SLOTS = 3
+};
+enum {
+    ZRQ_SOLINF_PRIMAL_OBJ = 0,
+    ZRQ_SOLINF_DUAL_OBJ = 1,
+    ZRQ_SOLINF_MAX_PVIOL_CON = 2,
+    ZRQ_SOLINF_MAX_PVIOL_VAR = 3,
+    ZRQ_SOLINF_MAX_PVIOL_BARVAR = 4,
+    ZRQ_SOLINF_MAX_PVIOL_CONE = 5,
+    ZRQ_SOLINF_MAX_PVIOL_ITG = 6,
+    ZRQ_SOLINF_MAX_PVIOL_ACC = 7,
+    ZRQ_SOLINF_MAX_PVIOL_DJC = 8,
+    ZRQ_SOLINF_MAX_DVIOL_CON = 9,
+    ZRQ_SOLINF_MAX_DVIOL_VAR = 10,
+    ZRQ_SOLINF_MAX_DVIOL_BARVAR = 11,
+    ZRQ_SOLINF_MAX_DVIOL_CONE = 12,
+    ZRQ_SOLINF_MAX_DVIOL_ACC = 13
+};
 
 /* Receives one NUL-terminated message of a stream. */
 typedef void (*ZRQstreamfunc)(void* handle, const char* message);
@@ -191,12 +282,706 @@ ZRQ_API int ZRQ_putacollist64(ZRQtask_t task, int32_t num, const int32_t* sub, c
                               const int64_t* ptre, const int32_t* asub, const double* aval);
 /* Replaces the linear data of the task: numcon constraints, numvar
  * variables, objective c (null: zero) with constant cfix, A by columns
- * (aptrb/aptre into asub/aval; null: empty) and the bounds (null: free). */
+ * (aptrb/aptre into asub/aval; null: empty) and the bounds (null: free).
+ * The cones go with the old variables; their capacity stays. */
 ZRQ_API int ZRQ_inputdata64(ZRQtask_t task, int32_t maxnumcon, int32_t maxnumvar, int32_t numcon, int32_t numvar,
                             const double* c, double cfix, const int64_t* aptrb, const int64_t* aptre,
                             const int32_t* asub, const double* aval, const int32_t* bkc, const double* blc,
                             const double* buc, const int32_t* bkx, const double* blx, const double* bux);
 
+/* ---- Names ----------------------------------------------------------
+ * Constraints, variables, cones, semidefinite variables, domains, DJCs and
+ * ACCs each have a table of names, the objective and the task one name
+ * each. Names are UTF-8; lengths are byte counts without the NUL; an item
+ * never named has the empty name. Names follow their items: removed items
+ * take their names with them and those after them move up, a clone has
+ * the same names. An index outside its kind returns ZRQ_RES_ERR_INDEX.
+ *
+ * A getter writes the name, NUL-terminated, into sizename bytes at name;
+ * a sizename below the length + 1 returns ZRQ_RES_ERR_SPACE.
+ *
+ * Lookups (ZRQ_get*nameindex) write two int32 outputs, in this order:
+ * asgn, 1 when an item of the kind has that name, else 0; and index, the
+ * lowest index of an item with that name, else -1. The empty name is never
+ * found. */
+ZRQ_API int ZRQ_putconname(ZRQtask_t task, int32_t i, const char* name);
+ZRQ_API int ZRQ_putvarname(ZRQtask_t task, int32_t j, const char* name);
+ZRQ_API int ZRQ_putconename(ZRQtask_t task, int32_t j, const char* name);
+ZRQ_API int ZRQ_putbarvarname(ZRQtask_t task, int32_t j, const char* name);
+ZRQ_API int ZRQ_putdomainname(ZRQtask_t task, int64_t domidx, const char* name);
+ZRQ_API int ZRQ_putdjcname(ZRQtask_t task, int64_t djcidx, const char* name);
+ZRQ_API int ZRQ_putaccname(ZRQtask_t task, int64_t accidx, const char* name);
+ZRQ_API int ZRQ_putobjname(ZRQtask_t task, const char* objname);
+ZRQ_API int ZRQ_puttaskname(ZRQtask_t task, const char* taskname);
+ZRQ_API int ZRQ_getconnamelen(ZRQtask_t task, int32_t i, int32_t* len);
+ZRQ_API int ZRQ_getvarnamelen(ZRQtask_t task, int32_t j, int32_t* len);
+ZRQ_API int ZRQ_getconenamelen(ZRQtask_t task, int32_t j, int32_t* len);
+ZRQ_API int ZRQ_getbarvarnamelen(ZRQtask_t task, int32_t j, int32_t* len);
+ZRQ_API int ZRQ_getdomainnamelen(ZRQtask_t task, int64_t domidx, int32_t* len);
+ZRQ_API int ZRQ_getdjcnamelen(ZRQtask_t task, int64_t djcidx, int32_t* len);
+ZRQ_API int ZRQ_getaccnamelen(ZRQtask_t task, int64_t accidx, int32_t* len);
+ZRQ_API int ZRQ_getobjnamelen(ZRQtask_t task, int32_t* len);
+ZRQ_API int ZRQ_gettasknamelen(ZRQtask_t task, int32_t* len);
+ZRQ_API int ZRQ_getconname(ZRQtask_t task, int32_t i, int32_t sizename, char* name);
+ZRQ_API int ZRQ_getvarname(ZRQtask_t task, int32_t j, int32_t sizename, char* name);
+ZRQ_API int ZRQ_getconename(ZRQtask_t task, int32_t j, int32_t sizename, char* name);
+ZRQ_API int ZRQ_getbarvarname(ZRQtask_t task, int32_t j, int32_t sizename, char* name);
+ZRQ_API int ZRQ_getdomainname(ZRQtask_t task, int64_t domidx, int32_t sizename, char* name);
+ZRQ_API int ZRQ_getdjcname(ZRQtask_t task, int64_t djcidx, int32_t sizename, char* name);
+ZRQ_API int ZRQ_getaccname(ZRQtask_t task, int64_t accidx, int32_t sizename, char* name);
+ZRQ_API int ZRQ_getobjname(ZRQtask_t task, int32_t sizeobjname, char* objname);
+ZRQ_API int ZRQ_gettaskname(ZRQtask_t task, int32_t sizetaskname, char* taskname);
+ZRQ_API int ZRQ_getconnameindex(ZRQtask_t task, const char* somename, int32_t* asgn, int32_t* index);
+ZRQ_API int ZRQ_getvarnameindex(ZRQtask_t task, const char* somename, int32_t* asgn, int32_t* index);
+ZRQ_API int ZRQ_getconenameindex(ZRQtask_t task, const char* somename, int32_t* asgn, int32_t* index);
+ZRQ_API int ZRQ_getbarvarnameindex(ZRQtask_t task, const char* somename, int32_t* asgn, int32_t* index);
+
+/* Generated names. Item sub[k] of the list is named after a position of
+ * the shape dims[0..ndims): position sp[k], or k when sp is null,
+ * positions counted from 0 in row-major order (the last axis fastest); a
+ * null dims is the shape of one position.
+ *
+ * fmt is the name with placeholders: "{d}" (d a decimal axis number below
+ * ndims) stands for the position's index on axis d, or, when axis d is
+ * listed in namedaxisidxs, for that index's name; "{{" and "}}" stand for
+ * "{" and "}". Each placeholder may appear any number of times, and
+ * one that leaves an axis out makes the names of positions differing on
+ * that axis alike. names holds, for each named axis in the order of
+ * namedaxisidxs, one name per index of that axis: numnames at least the
+ * sum of those axes' lengths.
+ *
+ *     fmt "x[{0},{1}]", dims {2, 3}: positions 0..5 are x[0,0] x[0,1]
+ *     x[0,2] x[1,0] x[1,1] x[1,2]; with namedaxisidxs {0} and names
+ *     {"a", "b"}: x[a,0] ... x[b,2].
+ *
+ * Failures name nothing: an item outside its kind or a position outside
+ * the shape, ZRQ_RES_ERR_INDEX; a named axis outside the shape,
+ * ZRQ_RES_ERR_INDEX, listed twice, ZRQ_RES_ERR_INCONSISTENT; a negative
+ * axis length, ZRQ_RES_ERR_SIZE; too few names, ZRQ_RES_ERR_SIZE; a
+ * malformed fmt or a placeholder of an axis the shape lacks,
+ * ZRQ_RES_ERR_NAME_FORMAT. */
+ZRQ_API int ZRQ_generatevarnames(ZRQtask_t task, int32_t num, const int32_t* subj, const char* fmt, int32_t ndims,
+                                 const int32_t* dims, const int64_t* sp, int32_t numnamedaxis,
+                                 const int32_t* namedaxisidxs, int64_t numnames, const char* const* names);
+ZRQ_API int ZRQ_generateconnames(ZRQtask_t task, int32_t num, const int32_t* subi, const char* fmt, int32_t ndims,
+                                 const int32_t* dims, const int64_t* sp, int32_t numnamedaxis,
+                                 const int32_t* namedaxisidxs, int64_t numnames, const char* const* names);
+ZRQ_API int ZRQ_generateconenames(ZRQtask_t task, int32_t num, const int32_t* subk, const char* fmt, int32_t ndims,
+                                  const int32_t* dims, const int64_t* sp, int32_t numnamedaxis,
+                                  const int32_t* namedaxisidxs, int64_t numnames, const char* const* names);
+ZRQ_API int ZRQ_generatebarvarnames(ZRQtask_t task, int32_t num, const int32_t* subj, const char* fmt,
+                                    int32_t ndims, const int32_t* dims, const int64_t* sp, int32_t numnamedaxis,
+                                    const int32_t* namedaxisidxs, int64_t numnames, const char* const* names);
+ZRQ_API int ZRQ_generateaccnames(ZRQtask_t task, int64_t num, const int64_t* sub, const char* fmt, int32_t ndims,
+                                 const int32_t* dims, const int64_t* sp, int32_t numnamedaxis,
+                                 const int32_t* namedaxisidxs, int64_t numnames, const char* const* names);
+ZRQ_API int ZRQ_generatedjcnames(ZRQtask_t task, int64_t num, const int64_t* sub, const char* fmt, int32_t ndims,
+                                 const int32_t* dims, const int64_t* sp, int32_t numnamedaxis,
+                                 const int32_t* namedaxisidxs, int64_t numnames, const char* const* names);
+
+/* ---- Parameters -------------------------------------------------------
+ * Each task has its own parameters, of three kinds, each kind numbered
+ * from 0 by its identifiers (ZRQ_DPAR_*, ZRQ_IPAR_*, ZRQ_SPAR_*). A
+ * parameter's name is its identifier's spelling ("ZRQ_DPAR_BASIS_TOL_X").
+ * A new task has the defaults; a clone copies the parameters; reading
+ * task data leaves them alone.
+ *
+ * double parameters                default   valid values
+ *   ZRQ_DPAR_OPTIMIZER_MAX_TIME     -1        any number; seconds an optimization may take, negative: no limit
+ *   ZRQ_DPAR_MIO_MAX_TIME           -1        any number; the same for the mixed-integer search
+ *   ZRQ_DPAR_BASIS_TOL_X            1e-6      [1e-12, 1]; primal feasibility tolerance of the simplex optimizer
+ *   ZRQ_DPAR_BASIS_TOL_S            1e-6      [1e-12, 1]; its dual feasibility tolerance
+ *   ZRQ_DPAR_MIO_TOL_REL_GAP        1e-4      [0, +inf]; relative gap that ends the mixed-integer search
+ *   ZRQ_DPAR_MIO_TOL_ABS_GAP        0         [0, +inf]; absolute gap that ends it
+ *   ZRQ_DPAR_MIO_TOL_ABS_RELAX_INT  1e-5      [1e-9, 0.5]; distance from an integer taken as integral
+ * int parameters
+ *   ZRQ_IPAR_LOG                    10        [0, 2^31 - 1]; log level, 0 silences the task's log stream
+ *   ZRQ_IPAR_OPTIMIZER              0         a ZRQ_OPTIMIZER_* code; the optimizer of linear tasks
+ *   ZRQ_IPAR_SIM_MAX_ITERATIONS     10000000  [0, 2^31 - 1]; simplex iterations an optimization may take
+ *   ZRQ_IPAR_MIO_MAX_NUM_BRANCHES   -1        [-1, 2^31 - 1]; branches of the search, -1: no limit
+ *   ZRQ_IPAR_MIO_MAX_NUM_SOLUTIONS  -1        [-1, 2^31 - 1]; integer solutions that end it, -1: no limit
+ *   ZRQ_IPAR_NUM_THREADS            0         [0, 2^31 - 1]; threads of the optimizer, 0: its choice
+ *   ZRQ_IPAR_PRESOLVE_USE           1         0 or 1; whether the optimizer presolves
+ * string parameters, kept for the caller; any text without a line break
+ *   ZRQ_SPAR_DATA_FILE_NAME         ""        the task's data file
+ *   ZRQ_SPAR_PARAM_READ_FILE_NAME   ""        a parameter file to read
+ *   ZRQ_SPAR_PARAM_WRITE_FILE_NAME  ""        a parameter file to write
+ *
+ * Setters by identifier or by name store the value; a value outside the
+ * valid values returns ZRQ_RES_ERR_PARAM_VALUE and changes nothing. An
+ * identifier outside its kind, or a name that is not one of the setter's
+ * kind (an unknown name, or the name of another kind), returns
+ * ZRQ_RES_ERR_PARAM_UNKNOWN. ZRQ_putparam takes the value as text, of the
+ * named parameter's kind, and parses all of it, without blanks: a double
+ * in decimal or exponent form ("inf" and "-inf" too), an int as a decimal
+ * integer, either with an optional sign, a string as it stands; text that
+ * does not parse returns ZRQ_RES_ERR_PARAM_VALUE. NaN is no valid value.
+ * ZRQ_getstrparam writes the value like a name getter, and its length
+ * into *len.
+ *
+ * Parameter files are text, one parameter per line: its name, blanks
+ * (spaces or tabs), and the value as ZRQ_putparam takes it, the rest of
+ * the line without the blanks around it. Blank lines and lines whose first
+ * character other than a blank is "#" are ignored. ZRQ_writeparamfile
+ * writes every parameter, doubles in the shortest form that reads back to
+ * the same value; ZRQ_readparamfile applies a file only when every line is
+ * valid, else returns the code of its first bad line and changes nothing.
+ * A file that cannot be opened returns ZRQ_RES_ERR_FILE_OPEN, one that
+ * cannot be read or written then ZRQ_RES_ERR_FILE_READ or
+ * ZRQ_RES_ERR_FILE_WRITE. */
+enum {
+    ZRQ_DPAR_OPTIMIZER_MAX_TIME = 0,
+    ZRQ_DPAR_MIO_MAX_TIME = 1,
+    ZRQ_DPAR_BASIS_TOL_X = 2,
+    ZRQ_DPAR_BASIS_TOL_S = 3,
+    ZRQ_DPAR_MIO_TOL_REL_GAP = 4,
+    ZRQ_DPAR_MIO_TOL_ABS_GAP = 5,
+    ZRQ_DPAR_MIO_TOL_ABS_RELAX_INT = 6,
+    ZRQ_DPAR_END = 7
+};
+enum {
+    ZRQ_IPAR_LOG = 0,
+    ZRQ_IPAR_OPTIMIZER = 1,
+    ZRQ_IPAR_SIM_MAX_ITERATIONS = 2,
+    ZRQ_IPAR_MIO_MAX_NUM_BRANCHES = 3,
+    ZRQ_IPAR_MIO_MAX_NUM_SOLUTIONS = 4,
+    ZRQ_IPAR_NUM_THREADS = 5,
+    ZRQ_IPAR_PRESOLVE_USE = 6,
+    ZRQ_IPAR_END = 7
+};
+enum {
+    ZRQ_SPAR_DATA_FILE_NAME = 0,
+    ZRQ_SPAR_PARAM_READ_FILE_NAME = 1,
+    ZRQ_SPAR_PARAM_WRITE_FILE_NAME = 2,
+    ZRQ_SPAR_END = 3
+};
+/* Values of ZRQ_IPAR_OPTIMIZER. */
+enum {
+    ZRQ_OPTIMIZER_FREE = 0,  /* the stand-in's choice */
+    ZRQ_OPTIMIZER_PRIMAL_SIMPLEX = 1,
+    ZRQ_OPTIMIZER_DUAL_SIMPLEX = 2,
+    ZRQ_OPTIMIZER_INTPNT = 3
+};
+/* Kinds of ZRQ_getnumparam; another value returns ZRQ_RES_ERR_VALUE. */
+enum { ZRQ_PARAMTYPE_DOU = 0, ZRQ_PARAMTYPE_INT = 1, ZRQ_PARAMTYPE_STR = 2 };
+
+ZRQ_API int ZRQ_getdouparam(ZRQtask_t task, int32_t param, double* parvalue);
+ZRQ_API int ZRQ_getintparam(ZRQtask_t task, int32_t param, int32_t* parvalue);
+ZRQ_API int ZRQ_getstrparamlen(ZRQtask_t task, int32_t param, int32_t* len);
+ZRQ_API int ZRQ_getstrparam(ZRQtask_t task, int32_t param, int32_t maxlen, int32_t* len, char* parvalue);
+ZRQ_API int ZRQ_getnumparam(ZRQtask_t task, int32_t partype, int32_t* numparam);
+ZRQ_API int ZRQ_putdouparam(ZRQtask_t task, int32_t param, double parvalue);
+ZRQ_API int ZRQ_putintparam(ZRQtask_t task, int32_t param, int32_t parvalue);
+ZRQ_API int ZRQ_putstrparam(ZRQtask_t task, int32_t param, const char* parvalue);
+ZRQ_API int ZRQ_putnadouparam(ZRQtask_t task, const char* parname, double parvalue);
+ZRQ_API int ZRQ_putnaintparam(ZRQtask_t task, const char* parname, int32_t parvalue);
+ZRQ_API int ZRQ_putnastrparam(ZRQtask_t task, const char* parname, const char* parvalue);
+ZRQ_API int ZRQ_putparam(ZRQtask_t task, const char* parname, const char* parvalue);
+ZRQ_API int ZRQ_isdouparname(ZRQtask_t task, const char* parname, int32_t* param);
+ZRQ_API int ZRQ_isintparname(ZRQtask_t task, const char* parname, int32_t* param);
+ZRQ_API int ZRQ_isstrparname(ZRQtask_t task, const char* parname, int32_t* param);
+ZRQ_API int ZRQ_setdefaults(ZRQtask_t task);
+ZRQ_API int ZRQ_readparamfile(ZRQtask_t task, const char* filename);
+ZRQ_API int ZRQ_writeparamfile(ZRQtask_t task, const char* filename);
+
+/* ---- Information items and memory -------------------------------------
+ * An identifier outside its kind returns ZRQ_RES_ERR_INFO_ITEM.
+ * ZRQ_getmemusagetask: meminuse, the bytes the task's stores hold now (an
+ * estimate from their sizes), and maxmemuse, the largest meminuse measured
+ * on this task so far (by this function and by ZRQ_checkmemtask).
+ * ZRQ_checkmemtask checks that the task's stores agree with each other
+ * and with the task's counts; file and line say where the caller asked
+ * (for the message). A failed check returns ZRQ_RES_ERR_STORE. */
+ZRQ_API int ZRQ_getdouinf(ZRQtask_t task, int32_t whichdinf, double* dvalue);
+ZRQ_API int ZRQ_getintinf(ZRQtask_t task, int32_t whichiinf, int32_t* ivalue);
+ZRQ_API int ZRQ_getlintinf(ZRQtask_t task, int32_t whichliinf, int64_t* ivalue);
+ZRQ_API int ZRQ_getmemusagetask(ZRQtask_t task, int64_t* meminuse, int64_t* maxmemuse);
+ZRQ_API int ZRQ_checkmemtask(ZRQtask_t task, const char* file, int32_t line);
+/* Environment routines: versions, code descriptions, streams to files and
+ * linear algebra on plain arrays.
+ *
+ * Dense matrices are stored column by column; the leading dimension of a
+ * matrix is the row count of the matrix as stored. Sizes are checked
+ * before any arithmetic: an unknown flag gives ZRQ_RES_ERR_VALUE, a
+ * negative size ZRQ_RES_ERR_SIZE, a null array with entries to read or
+ * write ZRQ_RES_ERR_NULL_ARGUMENT. A refused call writes nothing. */
+
+/* Codes of the linear algebra. */
+enum {
+    ZRQ_RES_ERR_NOT_POSITIVE_DEFINITE = 1300, /* a matrix to factor is not positive definite */
+    ZRQ_RES_ERR_NOT_CONVERGED = 1301          /* the eigenvalue iteration did not converge */
+};
+
+/* The library's version: the numbers in its name, then our revision. */
+enum { ZRQ_VERSION_MAJOR = 10, ZRQ_VERSION_MINOR = 2, ZRQ_VERSION_REVISION = 1 };
+/* Capacity of each text that ZRQ_getcodedesc writes, NUL included. */
+enum { ZRQ_MAX_STR_LEN = 1024 };
+
+/* Transpose flags: op(A) is A as stored or its transpose. */
+enum { ZRQ_TRANSPOSE_NO = 0, ZRQ_TRANSPOSE_YES = 1 };
+/* Triangle flags: only the named triangle of a symmetric matrix is read
+ * (and, by ZRQ_syrk and ZRQ_potrf, written). */
+enum { ZRQ_UPLO_LO = 0, ZRQ_UPLO_UP = 1 };
+/* Orders of ZRQ_computesparsecholesky: the identity, or minimum degree. */
+enum { ZRQ_ORDER_NATURAL = 0, ZRQ_ORDER_MINDEG = 1 };
+
+ZRQ_API int ZRQ_getversion(int32_t* major, int32_t* minor, int32_t* revision);
+/* The symbolic name and a description of a response code, each
+ * NUL-terminated in ZRQ_MAX_STR_LEN bytes (null buffers are not written);
+ * ZRQ_RES_ERR_VALUE for a code the library never returns. */
+ZRQ_API int ZRQ_getcodedesc(int32_t code, char* symname, char* str);
+/* Writes the library's name and version on environment stream
+ * whichstream (0 to 3). */
+ZRQ_API int ZRQ_echointro(ZRQenv_t env, int32_t whichstream);
+/* From now on every message of environment stream whichstream also goes
+ * to the file, flushed as it arrives, besides the linked function. A
+ * nonzero append appends, 0 truncates. The file is closed when the
+ * environment is deleted or the stream is linked to a file again.
+ * ZRQ_RES_ERR_FILE_OPEN when it cannot be opened. */
+ZRQ_API int ZRQ_linkfiletoenvstream(ZRQenv_t env, int32_t whichstream, const char* filename, int32_t append);
+
+/* y = alpha x + y, both of n entries. */
+ZRQ_API int ZRQ_axpy(ZRQenv_t env, int32_t n, double alpha, const double* x, double* y);
+/* xty = x^T y; 0.0 for n = 0. */
+ZRQ_API int ZRQ_dot(ZRQenv_t env, int32_t n, const double* x, const double* y, double* xty);
+/* y = alpha op(A) x + beta y, A stored m x n; x has n entries and y m for
+ * ZRQ_TRANSPOSE_NO, the other way round for ZRQ_TRANSPOSE_YES. */
+ZRQ_API int ZRQ_gemv(ZRQenv_t env, int32_t transa, int32_t m, int32_t n, double alpha, const double* a,
+                     const double* x, double beta, double* y);
+/* C = alpha op(A) op(B) + beta C with op(A) m x k, op(B) k x n, C m x n. */
+ZRQ_API int ZRQ_gemm(ZRQenv_t env, int32_t transa, int32_t transb, int32_t m, int32_t n, int32_t k, double alpha,
+                     const double* a, const double* b, double beta, double* c);
+/* C = alpha op(A) op(A)^T + beta C on the uplo triangle of C (n x n), with
+ * op(A) n x k; the other triangle is left as it is. */
+ZRQ_API int ZRQ_syrk(ZRQenv_t env, int32_t uplo, int32_t trans, int32_t n, int32_t k, double alpha,
+                     const double* a, double beta, double* c);
+/* The Cholesky factor of the n x n matrix in a, written into its uplo
+ * triangle: A = L L^T (lower) or U^T U (upper); the other triangle is left
+ * as it is. ZRQ_RES_ERR_NOT_POSITIVE_DEFINITE leaves a unchanged. */
+ZRQ_API int ZRQ_potrf(ZRQenv_t env, int32_t uplo, int32_t n, double* a);
+/* The n eigenvalues of the symmetric matrix in the uplo triangle of a,
+ * ascending, into w; a is not changed. A triangle with an entry that is
+ * not finite gives ZRQ_RES_ERR_VALUE. */
+ZRQ_API int ZRQ_syeig(ZRQenv_t env, int32_t uplo, int32_t n, const double* a, double* w);
+/* As ZRQ_syeig, and a is replaced by orthonormal eigenvectors: column k
+ * belongs to w[k]. */
+ZRQ_API int ZRQ_syevd(ZRQenv_t env, int32_t uplo, int32_t n, double* a, double* w);
+
+/* Sparse Cholesky factor of the symmetric positive definite n x n matrix
+ * A, given by its lower triangle column by column: column j holds
+ * anzc[j] entries at positions aptrc[j] onwards of asubc (rows, in [j, n))
+ * and avalc; entries at the same position add up. numthreads is accepted
+ * and ignored. ordermethod is a ZRQ_ORDER_ code.
+ *
+ * Let s be the largest diagonal entry of A (1 when none is positive).
+ * With tolsingular > 0, a pivot not above tolsingular * s is raised to
+ * that value and the amount added is recorded in diag; otherwise a pivot
+ * not above 0 fails with ZRQ_RES_ERR_NOT_POSITIVE_DEFINITE. The result:
+ *     L L^T = A[perm, perm] + Diag(diag),
+ * row and column k of the factored matrix being row and column perm[k]
+ * of A. L (n x n, lower) is packed column by column: column j has lnzc[j]
+ * entries at lptrc[j] onwards of lsubc and lvalc, rows ascending with the
+ * diagonal first; lptrc[0] = 0 and lsize = the sum of lnzc. The six arrays
+ * are allocated by the library (perm, diag, lnzc and lptrc of n entries,
+ * lsubc and lvalc of lsize) and freed by the caller with ZRQ_freeenv; they
+ * are written only on success.
+ * Refusals: n negative ZRQ_RES_ERR_SIZE; a negative count or start
+ * ZRQ_RES_ERR_INCONSISTENT; a row outside [j, n) ZRQ_RES_ERR_INDEX; a null
+ * input with entries to read ZRQ_RES_ERR_NULL_ARGUMENT; an unknown order
+ * ZRQ_RES_ERR_VALUE. */
+ZRQ_API int ZRQ_computesparsecholesky(ZRQenv_t env, int32_t numthreads, int32_t ordermethod, double tolsingular,
+                                      int32_t n, const int32_t* anzc, const int64_t* aptrc, const int32_t* asubc,
+                                      const double* avalc, int32_t** perm, double** diag, int32_t** lnzc,
+                                      int64_t** lptrc, int64_t* lsize, int32_t** lsubc, double** lvalc);
+/* Solves L x = b (transposed ZRQ_TRANSPOSE_NO) or L^T x = b
+ * (ZRQ_TRANSPOSE_YES) in place in b, for the n x n lower triangular L
+ * packed as ZRQ_computesparsecholesky packs it, except that the rows of
+ * a column may come in any order (entries at the same position add up).
+ * Every column range must lie in [0, lsize) with a non-negative start and
+ * count (ZRQ_RES_ERR_INCONSISTENT), rows in [j, n) (ZRQ_RES_ERR_INDEX);
+ * a missing or zero diagonal gives ZRQ_RES_ERR_VALUE. */
+ZRQ_API int ZRQ_sparsetriangularsolvedense(ZRQenv_t env, int32_t transposed, int32_t n, const int32_t* lnzc,
+                                           const int64_t* lptrc, int64_t lsize, const int32_t* lsubc,
+                                           const double* lvalc, double* b);
+/* Frees an array that the library allocated; null is harmless. */
+ZRQ_API int ZRQ_freeenv(ZRQenv_t env, void* buffer);
+
+/* Cones: cone k makes its member variables, in order, belong to a cone of
+ * its type with one parameter (stored as given).
+ *   ZRQ_CT_QUAD   "ZRQ_CT_QUAD"   quadratic, at least 1 member
+ *   ZRQ_CT_RQUAD  "ZRQ_CT_RQUAD"  rotated quadratic, at least 2
+ *   ZRQ_CT_PEXP   "ZRQ_CT_PEXP"   primal exponential, exactly 3
+ *   ZRQ_CT_DEXP   "ZRQ_CT_DEXP"   dual exponential, exactly 3
+ *   ZRQ_CT_PPOW   "ZRQ_CT_PPOW"   primal power, at least 2, 0 < parameter < 1
+ *   ZRQ_CT_DPOW   "ZRQ_CT_DPOW"   dual power, at least 2, 0 < parameter < 1
+ * Refusals: a member outside [0, numvar) ZRQ_RES_ERR_INDEX; a member count
+ * that does not fit the type ZRQ_RES_ERR_SIZE; an unknown type or a bad
+ * parameter ZRQ_RES_ERR_VALUE; a null array with entries to read
+ * ZRQ_RES_ERR_NULL_ARGUMENT. A refused call changes nothing.
+ * ZRQ_removevars renumbers the members after each removed variable, and a
+ * removed variable leaves every cone it was a member of; the cone keeps
+ * its other members in order, even when fewer than its type needs. */
+enum {
+    ZRQ_CT_QUAD = 0,
+    ZRQ_CT_RQUAD = 1,
+    ZRQ_CT_PEXP = 2,
+    ZRQ_CT_DEXP = 3,
+    ZRQ_CT_PPOW = 4,
+    ZRQ_CT_DPOW = 5
+};
+ZRQ_API int ZRQ_appendcone(ZRQtask_t task, int32_t ct, double conepar, int32_t nummem, const int32_t* submem);
+/* Members j to j + nummem - 1. */
+ZRQ_API int ZRQ_appendconeseq(ZRQtask_t task, int32_t ct, double conepar, int32_t nummem, int32_t j);
+/* num cones whose members follow one another from j on: cone k has
+ * nummem[k] members. A null conepar means parameters 0.0. */
+ZRQ_API int ZRQ_appendconesseq(ZRQtask_t task, int32_t num, const int32_t* ct, const double* conepar,
+                               const int32_t* nummem, int32_t j);
+/* Replaces cone k. */
+ZRQ_API int ZRQ_putcone(ZRQtask_t task, int32_t k, int32_t ct, double conepar, int32_t nummem, const int32_t* submem);
+/* The remaining cones keep their order and are numbered from 0. */
+ZRQ_API int ZRQ_removecones(ZRQtask_t task, int32_t num, const int32_t* subset);
+/* submem (may be null) receives the nummem members of cone k. */
+ZRQ_API int ZRQ_getcone(ZRQtask_t task, int32_t k, int32_t* ct, double* conepar, int32_t* nummem, int32_t* submem);
+ZRQ_API int ZRQ_getconeinfo(ZRQtask_t task, int32_t k, int32_t* ct, double* conepar, int32_t* nummem);
+ZRQ_API int ZRQ_getnumconemem(ZRQtask_t task, int32_t k, int32_t* nummem);
+ZRQ_API int ZRQ_getnumcone(ZRQtask_t task, int32_t* numcone);
+/* The capacity is never below the number of cones nor the last one put;
+ * ZRQ_RES_ERR_SIZE below the number held. */
+ZRQ_API int ZRQ_putmaxnumcone(ZRQtask_t task, int32_t maxnumcone);
+ZRQ_API int ZRQ_getmaxnumcone(ZRQtask_t task, int32_t* maxnumcone);
+/* The type code of a name in the table above; ZRQ_RES_ERR_VALUE for
+ * another name. */
+ZRQ_API int ZRQ_strtoconetype(ZRQtask_t task, const char* str, int32_t* conetype);
+
+/* Affine expressions (AFEs). Row afeidx (0 <= afeidx < numafe) is
+ * F[afeidx] x + <barF[afeidx], barX> + g[afeidx]: F sparse over the scalar
+ * variables, g one constant per row, barF per PSD variable. Entries are
+ * kept as given, zero values and barF entries of no terms included. New
+ * rows are empty with g = 0; a capacity never falls below numafe.
+ *
+ * barF is held in two separate forms, and each reader returns only its
+ * own: weighted sums (an entry (afeidx, barvaridx) is a list of terms, a
+ * matrix of the symmetric matrix store and a weight, each matrix of the
+ * order of PSD variable barvaridx), and block triplets (afeidx, barvaridx,
+ * subk, subl) -> value with 0 <= subl <= subk < the variable's order. The
+ * barF emptying functions clear both forms of their rows.
+ *
+ * Single-entry and list writers replace what the same entry, g or block
+ * position held; a list naming an entry or g row twice keeps the last.
+ * Whole-row and whole-column writers replace the row or column and refuse
+ * an index named twice in it (ZRQ_RES_ERR_INCONSISTENT), as the block
+ * triplet writer refuses a position named twice in one call. A removed
+ * variable takes its F entries along, and later variables move up.
+ *
+ * Row and term lists: row i is numnzrow[i] entries from position ptrrow[i]
+ * of varidx/val, entry e numterm[e] terms from ptrterm[e] of
+ * termidx/termweight. Every such range lies within the m given entries, or
+ * the call fails with ZRQ_RES_ERR_INCONSISTENT. Arrays may be null only
+ * when their count is 0.
+ *
+ * Readers write rows in ascending varidx or barvaridx; triplets by row,
+ * then variable (then subk, subl). getafebarfrow writes entry k's terms
+ * at [ptrterm[k], ptrterm[k] + numterm[k]) of termidx/termweight. */
+ZRQ_API int ZRQ_putmaxnumafe(ZRQtask_t task, int64_t maxnumafe);
+ZRQ_API int ZRQ_getnumafe(ZRQtask_t task, int64_t* numafe);
+ZRQ_API int ZRQ_appendafes(ZRQtask_t task, int64_t num);
+ZRQ_API int ZRQ_putafefentry(ZRQtask_t task, int64_t afeidx, int32_t varidx, double value);
+ZRQ_API int ZRQ_putafefentrylist(ZRQtask_t task, int64_t n, const int64_t* afeidx, const int32_t* varidx,
+                                 const double* val);
+ZRQ_API int ZRQ_emptyafefrow(ZRQtask_t task, int64_t afeidx);
+ZRQ_API int ZRQ_emptyafefcol(ZRQtask_t task, int32_t varidx);
+ZRQ_API int ZRQ_emptyafefrowlist(ZRQtask_t task, int64_t n, const int64_t* afeidx);
+ZRQ_API int ZRQ_emptyafefcollist(ZRQtask_t task, int64_t n, const int32_t* varidx);
+ZRQ_API int ZRQ_putafefrow(ZRQtask_t task, int64_t afeidx, int32_t n, const int32_t* varidx, const double* val);
+ZRQ_API int ZRQ_putafefrowlist(ZRQtask_t task, int64_t n, const int64_t* afeidx, const int32_t* numnzrow,
+                               const int64_t* ptrrow, int64_t m, const int32_t* varidx, const double* val);
+ZRQ_API int ZRQ_putafefcol(ZRQtask_t task, int32_t varidx, int64_t n, const int64_t* afeidx, const double* val);
+ZRQ_API int ZRQ_getafefrownumnz(ZRQtask_t task, int64_t afeidx, int32_t* numnz);
+ZRQ_API int ZRQ_getafefnumnz(ZRQtask_t task, int64_t* numnz);
+ZRQ_API int ZRQ_getafefrow(ZRQtask_t task, int64_t afeidx, int32_t* numnz, int32_t* varidx, double* val);
+/* The arrays hold room for all ZRQ_getafefnumnz entries. */
+ZRQ_API int ZRQ_getafeftrip(ZRQtask_t task, int64_t* afeidx, int32_t* varidx, double* val);
+ZRQ_API int ZRQ_putafebarfentry(ZRQtask_t task, int64_t afeidx, int32_t barvaridx, int64_t n,
+                                const int64_t* termidx, const double* termweight);
+ZRQ_API int ZRQ_putafebarfentrylist(ZRQtask_t task, int64_t n, const int64_t* afeidx,
+                                    const int32_t* barvaridx, const int64_t* numterm, const int64_t* ptrterm,
+                                    int64_t m, const int64_t* termidx, const double* termweight);
+ZRQ_API int ZRQ_putafebarfrow(ZRQtask_t task, int64_t afeidx, int32_t n, const int32_t* barvaridx,
+                              const int64_t* numterm, const int64_t* ptrterm, int64_t m,
+                              const int64_t* termidx, const double* termweight);
+ZRQ_API int ZRQ_emptyafebarfrow(ZRQtask_t task, int64_t afeidx);
+ZRQ_API int ZRQ_emptyafebarfrowlist(ZRQtask_t task, int64_t n, const int64_t* afeidxlist);
+ZRQ_API int ZRQ_putafebarfblocktriplet(ZRQtask_t task, int64_t n, const int64_t* afeidx,
+                                       const int32_t* barvaridx, const int32_t* subk, const int32_t* subl,
+                                       const double* valkl);
+ZRQ_API int ZRQ_getafebarfnumblocktriplets(ZRQtask_t task, int64_t* numtrip);
+/* n is the room in the arrays; below the count held the call
+ * fails with ZRQ_RES_ERR_SPACE. */
+ZRQ_API int ZRQ_getafebarfblocktriplet(ZRQtask_t task, int64_t n, int64_t* numtrip, int64_t* afeidx,
+                                       int32_t* barvaridx, int32_t* subk, int32_t* subl, double* valkl);
+ZRQ_API int ZRQ_getafebarfnumrowentries(ZRQtask_t task, int64_t afeidx, int32_t* numentry);
+/* numentry weighted-sum entries holding numtermtot terms in all. */
+ZRQ_API int ZRQ_getafebarfrowinfo(ZRQtask_t task, int64_t afeidx, int32_t* numentry, int64_t* numtermtot);
+ZRQ_API int ZRQ_getafebarfrow(ZRQtask_t task, int64_t afeidx, int32_t* barvaridx, int64_t* ptrterm,
+                              int64_t* numterm, int64_t* termidx, double* termweight);
+ZRQ_API int ZRQ_putafeg(ZRQtask_t task, int64_t afeidx, double g);
+ZRQ_API int ZRQ_getafeg(ZRQtask_t task, int64_t afeidx, double* g);
+ZRQ_API int ZRQ_putafeglist(ZRQtask_t task, int64_t n, const int64_t* afeidx, const double* g);
+/* Rows [first, last): first > last fails with ZRQ_RES_ERR_INCONSISTENT,
+ * a range outside [0, numafe] with ZRQ_RES_ERR_INDEX. */
+ZRQ_API int ZRQ_getafegslice(ZRQtask_t task, int64_t first, int64_t last, double* g);
+ZRQ_API int ZRQ_putafegslice(ZRQtask_t task, int64_t first, int64_t last, const double* slice);
+
+/* Domains: appended one at a time, numbered 0, 1, 2, ... in order, of the
+ * ZRQ_DOMAIN_* types and the sizes written beside them; another size fails
+ * with ZRQ_RES_ERR_SIZE. Power-cone exponents must be finite and positive
+ * (else ZRQ_RES_ERR_VALUE) and are kept as given. The power-domain queries
+ * fail with ZRQ_RES_ERR_VALUE for a domain of another type. */
+ZRQ_API int ZRQ_appendrdomain(ZRQtask_t task, int64_t n, int64_t* domidx);
+ZRQ_API int ZRQ_appendrplusdomain(ZRQtask_t task, int64_t n, int64_t* domidx);
+ZRQ_API int ZRQ_appendrminusdomain(ZRQtask_t task, int64_t n, int64_t* domidx);
+ZRQ_API int ZRQ_appendrzerodomain(ZRQtask_t task, int64_t n, int64_t* domidx);
+ZRQ_API int ZRQ_appendquadraticconedomain(ZRQtask_t task, int64_t n, int64_t* domidx);
+ZRQ_API int ZRQ_appendrquadraticconedomain(ZRQtask_t task, int64_t n, int64_t* domidx);
+ZRQ_API int ZRQ_appendprimalgeomeanconedomain(ZRQtask_t task, int64_t n, int64_t* domidx);
+ZRQ_API int ZRQ_appenddualgeomeanconedomain(ZRQtask_t task, int64_t n, int64_t* domidx);
+ZRQ_API int ZRQ_appendsvecpsdconedomain(ZRQtask_t task, int64_t n, int64_t* domidx);
+ZRQ_API int ZRQ_appendprimalexpconedomain(ZRQtask_t task, int64_t* domidx);
+ZRQ_API int ZRQ_appenddualexpconedomain(ZRQtask_t task, int64_t* domidx);
+ZRQ_API int ZRQ_appendprimalpowerconedomain(ZRQtask_t task, int64_t n, int64_t nalpha, const double* alpha,
+                                            int64_t* domidx);
+ZRQ_API int ZRQ_appenddualpowerconedomain(ZRQtask_t task, int64_t n, int64_t nalpha, const double* alpha,
+                                          int64_t* domidx);
+ZRQ_API int ZRQ_putmaxnumdomain(ZRQtask_t task, int64_t maxnumdomain);
+ZRQ_API int ZRQ_getnumdomain(ZRQtask_t task, int64_t* numdomain);
+ZRQ_API int ZRQ_getdomaintype(ZRQtask_t task, int64_t domidx, int32_t* domtype);
+ZRQ_API int ZRQ_getdomainn(ZRQtask_t task, int64_t domidx, int64_t* n);
+ZRQ_API int ZRQ_getpowerdomaininfo(ZRQtask_t task, int64_t domidx, int64_t* n, int64_t* nalpha);
+/* Writes the nalpha exponents. */
+ZRQ_API int ZRQ_getpowerdomainalpha(ZRQtask_t task, int64_t domidx, double* alpha);
+
+/* PSD variables, numbered from 0 in the order of appending, each of an
+ * order of at least 1 (else ZRQ_RES_ERR_SIZE; an append stores all or
+ * none). Its packed length is the d(d+1)/2 entries of its lower triangle.
+ * Removal renumbers the later variables and drops and renumbers their barF
+ * entries and block triplets; it refuses an index named twice
+ * (ZRQ_RES_ERR_INCONSISTENT). */
+ZRQ_API int ZRQ_appendbarvars(ZRQtask_t task, int32_t num, const int32_t* dim);
+ZRQ_API int ZRQ_removebarvars(ZRQtask_t task, int32_t num, const int32_t* subset);
+ZRQ_API int ZRQ_getnumbarvar(ZRQtask_t task, int32_t* numbarvar);
+ZRQ_API int ZRQ_getmaxnumbarvar(ZRQtask_t task, int32_t* maxnumbarvar);
+ZRQ_API int ZRQ_putmaxnumbarvar(ZRQtask_t task, int32_t maxnumbarvar);
+ZRQ_API int ZRQ_getdimbarvarj(ZRQtask_t task, int32_t j, int32_t* dimbarvarj);
+ZRQ_API int ZRQ_getlenbarvarj(ZRQtask_t task, int32_t j, int64_t* lenbarvarj);
+
+/* The symmetric matrix store: append-only, a matrix's index is the number
+ * of matrices held before it. A matrix of order dim >= 1 is nz triplets
+ * of its lower triangle, 0 <= subj <= subi < dim (else ZRQ_RES_ERR_INDEX),
+ * no position twice (ZRQ_RES_ERR_INCONSISTENT), kept and returned as
+ * given; its type is ZRQ_SYMMAT_TYPE_SPARSE. The list form takes num
+ * matrices of orders dims[k] with nz[k] triplets each, one after the
+ * other; it checks all before storing any and writes their indices into
+ * idx (may be null). */
+ZRQ_API int ZRQ_appendsparsesymmat(ZRQtask_t task, int32_t dim, int64_t nz, const int32_t* subi,
+                                   const int32_t* subj, const double* valij, int64_t* idx);
+ZRQ_API int ZRQ_appendsparsesymmatlist(ZRQtask_t task, int32_t num, const int32_t* dims, const int64_t* nz,
+                                       const int32_t* subi, const int32_t* subj, const double* valij,
+                                       int64_t* idx);
+ZRQ_API int ZRQ_getnumsymmat(ZRQtask_t task, int64_t* num);
+ZRQ_API int ZRQ_getsymmatinfo(ZRQtask_t task, int64_t idx, int32_t* dim, int64_t* nz, int32_t* mattype);
+/* maxlen is the room in the arrays (ZRQ_RES_ERR_SPACE below the matrix's nz). */
+ZRQ_API int ZRQ_getsparsesymmat(ZRQtask_t task, int64_t idx, int64_t maxlen, int32_t* subi, int32_t* subj,
+                                double* valij);
+
+/* Affine conic constraints (ACCs). ACC accidx (numbered 0, 1, 2, ... in
+ * the order of appending) binds one domain and as many rows as the domain
+ * has dimensions. Row r of an ACC names an AFE a_r and a constant b_r; its
+ * value is (F x + g)[a_r] - b_r, plus <barF[a_r], barX> where PSD
+ * variables exist. The ACC holds when the vector of its row values lies
+ * in its domain.
+ *
+ * Every append and put checks: each domain index exists
+ * (ZRQ_RES_ERR_INDEX); numafeidx equals the domain's size, for the list
+ * forms the sum of the sizes of the listed domains (ZRQ_RES_ERR_SIZE);
+ * each AFE index lies in [0, numafe), in the sequence forms the whole run
+ * afeidxfirst ... afeidxfirst + numafeidx - 1 (ZRQ_RES_ERR_INDEX). A null
+ * b stands for zeros; a null afeidxlist, domidxs or accidxs with items to
+ * give fails with ZRQ_RES_ERR_NULL_ARGUMENT. The list forms take their
+ * ACCs one after another, each the next rows of afeidxlist and b (in the
+ * sequence forms the next consecutive AFE indices). ZRQ_putacc and
+ * ZRQ_putacclist replace whole ACCs: domain, rows and b, the row count
+ * following the new domain; an unknown accidx fails with
+ * ZRQ_RES_ERR_INDEX, an accidx twice in one list with
+ * ZRQ_RES_ERR_INCONSISTENT. ZRQ_putaccb replaces all b values of an ACC
+ * (lengthb other than its row count: ZRQ_RES_ERR_SIZE), ZRQ_putaccbj the
+ * one at row j (outside [0, accn): ZRQ_RES_ERR_INDEX). The capacity
+ * never falls below the number of ACCs (ZRQ_RES_ERR_SIZE below it).
+ *
+ * The rows of all ACCs are numbered 0 ... accntot - 1 in the order of
+ * ZRQ_getaccs: the ACCs in index order, their rows one after another.
+ * ZRQ_getaccftrip, ZRQ_getaccgvector and ZRQ_getaccbarfblocktriplet
+ * report the F entries (by row, then ascending variable), g (b not
+ * subtracted) and barF block triplets (by row, then variable, subk, subl;
+ * weighted-sum entries are not expanded) of each row's AFE under that
+ * row's number, as the AFEs are when called; an AFE that two rows name is
+ * reported for both. The readers write the counts their count queries
+ * report: numacc domain indices, accntot AFE indices and b values,
+ * accfnumnz F entries, accntot g values. */
+ZRQ_API int ZRQ_putmaxnumacc(ZRQtask_t task, int64_t maxnumacc);
+ZRQ_API int ZRQ_getnumacc(ZRQtask_t task, int64_t* numacc);
+ZRQ_API int ZRQ_getaccn(ZRQtask_t task, int64_t accidx, int64_t* accn);
+ZRQ_API int ZRQ_getaccntot(ZRQtask_t task, int64_t* accntot);
+ZRQ_API int ZRQ_getaccdomain(ZRQtask_t task, int64_t accidx, int64_t* domidx);
+ZRQ_API int ZRQ_getaccfnumnz(ZRQtask_t task, int64_t* accfnumnz);
+ZRQ_API int ZRQ_getaccbarfnumblocktriplets(ZRQtask_t task, int64_t* maxnumtrip);
+ZRQ_API int ZRQ_appendacc(ZRQtask_t task, int64_t domidx, int64_t numafeidx, const int64_t* afeidxlist,
+                          const double* b);
+ZRQ_API int ZRQ_appendaccs(ZRQtask_t task, int64_t numaccs, const int64_t* domidxs, int64_t numafeidx,
+                           const int64_t* afeidxlist, const double* b);
+ZRQ_API int ZRQ_appendaccseq(ZRQtask_t task, int64_t domidx, int64_t numafeidx, int64_t afeidxfirst,
+                             const double* b);
+ZRQ_API int ZRQ_appendaccsseq(ZRQtask_t task, int64_t numaccs, const int64_t* domidxs, int64_t numafeidx,
+                              int64_t afeidxfirst, const double* b);
+ZRQ_API int ZRQ_putacc(ZRQtask_t task, int64_t accidx, int64_t domidx, int64_t numafeidx,
+                       const int64_t* afeidxlist, const double* b);
+ZRQ_API int ZRQ_putacclist(ZRQtask_t task, int64_t numaccs, const int64_t* accidxs, const int64_t* domidxs,
+                           int64_t numafeidx, const int64_t* afeidxlist, const double* b);
+ZRQ_API int ZRQ_putaccb(ZRQtask_t task, int64_t accidx, int64_t lengthb, const double* b);
+ZRQ_API int ZRQ_putaccbj(ZRQtask_t task, int64_t accidx, int64_t j, double bj);
+ZRQ_API int ZRQ_getaccafeidxlist(ZRQtask_t task, int64_t accidx, int64_t* afeidxlist);
+ZRQ_API int ZRQ_getaccb(ZRQtask_t task, int64_t accidx, double* b);
+ZRQ_API int ZRQ_getaccs(ZRQtask_t task, int64_t* domidxlist, int64_t* afeidxlist, double* b);
+ZRQ_API int ZRQ_getaccftrip(ZRQtask_t task, int64_t* frow, int32_t* fcol, double* fval);
+ZRQ_API int ZRQ_getaccgvector(ZRQtask_t task, double* g);
+/* maxnumtrip is the room in the arrays (ZRQ_RES_ERR_SPACE below the count);
+ * numtrip receives the number written. */
+ZRQ_API int ZRQ_getaccbarfblocktriplet(ZRQtask_t task, int64_t maxnumtrip, int64_t* numtrip, int64_t* acc_afe,
+                                       int32_t* bar_var, int32_t* blk_row, int32_t* blk_col, double* blk_val);
+
+/* Coefficients of PSD variables in the constraints (barA: entry (i, j) for
+ * constraint i in [0, numcon) and PSD variable j in [0, numbarvar)) and in
+ * the objective (barC: entry j), in two forms that are kept apart as for
+ * barF: each reader returns only its own form.
+ *
+ * Weighted sums: an entry is a list of terms, each a matrix of the
+ * symmetric matrix store (ZRQ_RES_ERR_INDEX for another index) of the
+ * order of variable j (else ZRQ_RES_ERR_INCONSISTENT) and a weight, kept
+ * as given; an entry of no terms is kept as an entry. ZRQ_putbaraij,
+ * ZRQ_putbarcj and each entry of ZRQ_putbaraijlist set their entry,
+ * replacing its terms (a list naming an entry twice keeps the last).
+ * ZRQ_putbaraijlist takes the terms of entry k from positions
+ * [alphaptrb[k], alphaptre[k]) of matidx and weights. ZRQ_putbararowlist
+ * replaces whole rows: afterwards constraint subi[k] has exactly the
+ * entries at positions [ptrb[k], ptre[k]) of subj and nummat, entry l with
+ * the next nummat[l] terms of matidx and weights, the terms taken one
+ * after another in the order the rows and their entries are listed; a
+ * constraint twice in one call, or a variable twice in one row, fails
+ * with ZRQ_RES_ERR_INCONSISTENT. In both list forms a range with a
+ * negative start or a start after its end fails with
+ * ZRQ_RES_ERR_INCONSISTENT.
+ *
+ * Entry indices: the entries of barA form a list ordered by (i, j), those
+ * of barC by j; an entry's index is its position there, so the sparsity
+ * readers write 0, 1, ..., count - 1. An index outside the list fails
+ * with ZRQ_RES_ERR_INDEX.
+ *
+ * Block triplets: positions (i, j, k, l) of barA and (j, k, l) of barC,
+ * each with one value, in the lower triangle of variable j, 0 <= l <= k <
+ * its order (else ZRQ_RES_ERR_INDEX). A later call replaces the value at
+ * a position; a position twice in one call fails with
+ * ZRQ_RES_ERR_INCONSISTENT. The readers return each position once, by
+ * (i,) j, k, l.
+ *
+ * Removing constraints drops their barA entries and block triplets;
+ * removing PSD variables drops their barA and barC entries and block
+ * triplets; what follows is renumbered. Arrays may be null only when no
+ * item is read from them (else ZRQ_RES_ERR_NULL_ARGUMENT); maxnum is the
+ * room in the output arrays (ZRQ_RES_ERR_SPACE below what is written). */
+ZRQ_API int ZRQ_putbaraij(ZRQtask_t task, int32_t i, int32_t j, int64_t num, const int64_t* sub,
+                          const double* weights);
+ZRQ_API int ZRQ_putbarcj(ZRQtask_t task, int32_t j, int64_t num, const int64_t* sub, const double* weights);
+ZRQ_API int ZRQ_putbaraijlist(ZRQtask_t task, int32_t num, const int32_t* subi, const int32_t* subj,
+                              const int64_t* alphaptrb, const int64_t* alphaptre, const int64_t* matidx,
+                              const double* weights);
+ZRQ_API int ZRQ_putbararowlist(ZRQtask_t task, int32_t num, const int32_t* subi, const int64_t* ptrb,
+                               const int64_t* ptre, const int32_t* subj, const int64_t* nummat,
+                               const int64_t* matidx, const double* weights);
+ZRQ_API int ZRQ_putbarablocktriplet(ZRQtask_t task, int64_t num, const int32_t* subi, const int32_t* subj,
+                                    const int32_t* subk, const int32_t* subl, const double* valijkl);
+ZRQ_API int ZRQ_putbarcblocktriplet(ZRQtask_t task, int64_t num, const int32_t* subj, const int32_t* subk,
+                                    const int32_t* subl, const double* valjkl);
+ZRQ_API int ZRQ_getnumbaranz(ZRQtask_t task, int64_t* num);
+ZRQ_API int ZRQ_getnumbarcnz(ZRQtask_t task, int64_t* num);
+ZRQ_API int ZRQ_getbarasparsity(ZRQtask_t task, int64_t maxnum, int64_t* numnz, int64_t* idxij);
+ZRQ_API int ZRQ_getbarcsparsity(ZRQtask_t task, int64_t maxnum, int64_t* numnz, int64_t* idxj);
+ZRQ_API int ZRQ_getbaraidxinfo(ZRQtask_t task, int64_t idx, int64_t* num);
+ZRQ_API int ZRQ_getbaraidxij(ZRQtask_t task, int64_t idx, int32_t* i, int32_t* j);
+ZRQ_API int ZRQ_getbaraidx(ZRQtask_t task, int64_t idx, int64_t maxnum, int32_t* i, int32_t* j, int64_t* num,
+                           int64_t* sub, double* weights);
+ZRQ_API int ZRQ_getbarcidxinfo(ZRQtask_t task, int64_t idx, int64_t* num);
+ZRQ_API int ZRQ_getbarcidxj(ZRQtask_t task, int64_t idx, int32_t* j);
+ZRQ_API int ZRQ_getbarcidx(ZRQtask_t task, int64_t idx, int64_t maxnum, int32_t* j, int64_t* num, int64_t* sub,
+                           double* weights);
+ZRQ_API int ZRQ_getnumbarablocktriplets(ZRQtask_t task, int64_t* num);
+ZRQ_API int ZRQ_getnumbarcblocktriplets(ZRQtask_t task, int64_t* num);
+ZRQ_API int ZRQ_getbarablocktriplet(ZRQtask_t task, int64_t maxnum, int64_t* num, int32_t* subi, int32_t* subj,
+                                    int32_t* subk, int32_t* subl, double* valijkl);
+ZRQ_API int ZRQ_getbarcblocktriplet(ZRQtask_t task, int64_t maxnum, int64_t* num, int32_t* subj, int32_t* subk,
+                                    int32_t* subl, double* valjkl);
+
+/* ---- Disjunctive constraints (DJCs) -------------------------------------
+ * DJC k is a list of terms over its domain list, its AFE list and b (one
+ * constant per AFE): term t takes the next termsizelist[t] domains, and
+ * each of those domains the next n AFEs (n the domain's size) with their
+ * constants. New DJCs are empty, of no terms. A DJC is kept as given.
+ *
+ * What a writer refuses, changing nothing: a negative count
+ * ZRQ_RES_ERR_SIZE; a null list with entries ZRQ_RES_ERR_NULL_ARGUMENT (a
+ * null b means all zeros); a term size below 1 ZRQ_RES_ERR_SIZE; term
+ * sizes that do not add up to the number of domains
+ * ZRQ_RES_ERR_INCONSISTENT; an AFE list that is not as long as the sizes
+ * of its domains together ZRQ_RES_ERR_SIZE; a domain or AFE index that
+ * does not exist ZRQ_RES_ERR_INDEX.
+ *
+ * ZRQ_inputdata64 drops the DJCs with the domains and AFEs they name. */
+/* The capacity is never below the number of DJCs nor the last one put;
+ * ZRQ_RES_ERR_SIZE when negative or below the number held. */
+ZRQ_API int ZRQ_putmaxnumdjc(ZRQtask_t task, int64_t maxnumdjc);
+/* num empty DJCs. */
+ZRQ_API int ZRQ_appenddjcs(ZRQtask_t task, int64_t num);
+ZRQ_API int ZRQ_getnumdjc(ZRQtask_t task, int64_t* num);
+/* The lengths of the lists of DJC djcidx (ZRQ_RES_ERR_INDEX outside
+ * [0, numdjc)), and of all DJCs' lists together. */
+ZRQ_API int ZRQ_getdjcnumdomain(ZRQtask_t task, int64_t djcidx, int64_t* n);
+ZRQ_API int ZRQ_getdjcnumafe(ZRQtask_t task, int64_t djcidx, int64_t* n);
+ZRQ_API int ZRQ_getdjcnumterm(ZRQtask_t task, int64_t djcidx, int64_t* n);
+ZRQ_API int ZRQ_getdjcnumdomaintot(ZRQtask_t task, int64_t* n);
+ZRQ_API int ZRQ_getdjcnumafetot(ZRQtask_t task, int64_t* n);
+ZRQ_API int ZRQ_getdjcnumtermtot(ZRQtask_t task, int64_t* n);
+/* Replaces DJC djcidx by one DJC of all the lists given. */
+ZRQ_API int ZRQ_putdjc(ZRQtask_t task, int64_t djcidx, int64_t numdomidx, const int64_t* domidxlist,
+                       int64_t numafeidx, const int64_t* afeidxlist, const double* b, int64_t numterms,
+                       const int64_t* termsizelist);
+/* Replaces DJCs [idxfirst, idxlast), 0 <= idxfirst <= idxlast <= numdjc
+ * (else ZRQ_RES_ERR_INDEX). DJC idxfirst + k takes the next termsindjc[k]
+ * term sizes (a negative one ZRQ_RES_ERR_SIZE), then as many domains as
+ * they add up to, then as many AFEs and constants as those domains' sizes
+ * add up to. Lists that run short or are left over give
+ * ZRQ_RES_ERR_INCONSISTENT; termsindjc may be null only for an empty
+ * slice. */
+ZRQ_API int ZRQ_putdjcslice(ZRQtask_t task, int64_t idxfirst, int64_t idxlast, int64_t numdomidx,
+                            const int64_t* domidxlist, int64_t numafeidx, const int64_t* afeidxlist,
+                            const double* b, int64_t numterms, const int64_t* termsizelist,
+                            const int64_t* termsindjc);
+/* The lists of DJC djcidx, each into room for its whole length. */
+ZRQ_API int ZRQ_getdjcdomainidxlist(ZRQtask_t task, int64_t djcidx, int64_t* domidxlist);
+ZRQ_API int ZRQ_getdjcafeidxlist(ZRQtask_t task, int64_t djcidx, int64_t* afeidxlist);
+ZRQ_API int ZRQ_getdjcb(ZRQtask_t task, int64_t djcidx, double* b);
+ZRQ_API int ZRQ_getdjctermsizelist(ZRQtask_t task, int64_t djcidx, int64_t* termsizelist);
+/* The lists of all DJCs, joined in index order, and numterms[k] the term
+ * count of DJC k. */
+ZRQ_API int ZRQ_getdjcs(ZRQtask_t task, int64_t* domidxlist, int64_t* afeidxlist, double* b,
+                        int64_t* termsizelist, int64_t* numterms);
 /* Bounds (see the bound keys). Lists name an item twice: the last wins.
  * ZRQ_chgconbound and ZRQ_chgvarbound change one side: lower (1) or upper
  * (0), to value when finite (1) or to an open side when not (0); the key
@@ -283,6 +1068,9 @@ ZRQ_API int ZRQ_putqcon(ZRQtask_t task, int32_t numqcnz, const int32_t* qcsubk, 
  * A solution holds a problem status, a solution status and, per item, a
  * status key (skc, skx, skn), primal values (xc = Ax, xx), and duals y,
  * slc, suc (constraints), slx, sux, snx (variables) and doty (ACC rows).
+ * Its arrays follow the items: appended items get zero values and unknown
+ * keys, removed ones take theirs along (skn and doty are fitted to the
+ * cones and ACC rows held when the solution is next read or written).
  *
  * Signs of the duals. For the task
  *     minimize or maximize  c'x + cfix + 1/2 x'Qx
@@ -339,11 +1127,6 @@ enum {
     ZRQ_SOL_STA_DUAL_ILLPOSED_CER = 8,
     ZRQ_SOL_STA_INTEGER_OPTIMAL = 9
 };
-
-/* Counts that size solution arrays: cones (skn) and the rows of all
- * affine conic constraints (doty). */
-ZRQ_API int ZRQ_getnumcone(ZRQtask_t task, int32_t* numcone);
-ZRQ_API int ZRQ_getaccntot(ZRQtask_t task, int64_t* accntot);
 
 /* Whole solutions. ZRQ_getsolution writes the problem status and then the
  * solution status through its third and fourth arguments. The setters
@@ -424,8 +1207,8 @@ ZRQ_API int ZRQ_infeasibilityreport(ZRQtask_t task, int32_t whichstream, int32_t
  * return val holds all numcon entries of w and sub[0..numnzout) the
  * positions of its nonzeros, ascending. The factor lasts until the next
  * ZRQ_initbasissolve; a task resized since gets ZRQ_RES_ERR_BASIS.
- * ZRQ_basiscond gives the 1-norms of B and of its inverse. */
-enum { ZRQ_TRANSPOSE_NO = 0, ZRQ_TRANSPOSE_YES = 1 };
+ * ZRQ_basiscond gives the 1-norms of B and of its inverse. transp takes
+ * the transpose flags ZRQ_TRANSPOSE_NO and ZRQ_TRANSPOSE_YES. */
 ZRQ_API int ZRQ_initbasissolve(ZRQtask_t task, int32_t* basis);
 ZRQ_API int ZRQ_solvewithbasis(ZRQtask_t task, int32_t transp, int32_t numnz, int32_t* sub, double* val,
                                int32_t* numnzout);

@@ -34,6 +34,9 @@ ZRQ_API int zrqtest_emit_next(const char* function, int32_t on_env, int32_t stre
  * information items when with_items is set); when the callback asks to
  * stop, the call returns ZRQ_RES_TRM_STOPPED without doing its work. */
 ZRQ_API int zrqtest_progress_next(const char* function, int32_t caller, int32_t with_items, int32_t on_thread);
+/* The next call of `function` on a task first breaks one of the task's
+ * stores (a name beyond its items), for ZRQ_checkmemtask to find. */
+ZRQ_API int zrqtest_damage_next(const char* function);
 
 #ifdef __cplusplus
 }

@@ -1,26 +1,11 @@
 #include "amatrix_input.hpp"
 
-#include <algorithm>
-
 namespace zarqo {
 
-line gather_line(const line_names& names, int64_t n, const int32_t* sub, const double* val, int32_t end,
+line gather_line(const list_names& names, int64_t n, const int32_t* sub, const double* val, int32_t end,
                  truncation& trunc) {
-    require_count(names.count, n);
-    require_array(names.sub, sub, n);
-    require_array(names.val, val, n);
-    line given;
-    given.reserve(n);
-    for (int64_t k = 0; k < n; ++k) {
-        require_index(names.sub, sub[k], end);
-        given.push_back({sub[k], val[k]});
-    }
-    std::stable_sort(given.begin(), given.end(), [](const entry& x, const entry& y) { return x.index < y.index; });
-    for (std::size_t k = 1; k < given.size(); ++k)
-        if (given[k].index == given[k - 1].index)
-            fail(ZRQ_RES_ERR_INCONSISTENT, "Index %d stands twice in %s.", given[k].index, names.sub);
     line kept;
-    for (const entry& e : given)
+    for (const entry& e : distinct_entries<entry>(names, n, sub, val, end))
         if (trunc.keeps(e.value)) kept.push_back(e);
     return kept;
 }
@@ -31,7 +16,7 @@ line gather_range(int64_t k, const int64_t* ptrb, const int64_t* ptre, const int
     if (b < 0) fail(ZRQ_RES_ERR_INDEX, "ptrb[%lld] is negative.", static_cast<long long>(k));
     if (e < b) fail(ZRQ_RES_ERR_INCONSISTENT, "ptre[%lld] lies before ptrb[%lld].", static_cast<long long>(k),
                     static_cast<long long>(k));
-    return gather_line({"ptre - ptrb", "asub", "aval"}, e - b, asub ? asub + b : nullptr, aval ? aval + b : nullptr, end, trunc);
+    return gather_line({"ptre - ptrb", "asub", "aval"}, e - b, at(asub, b), at(aval, b), end, trunc);
 }
 
 void warn_dropped(const task& t, const truncation& trunc) {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "calls.hpp"
+#include "entries.hpp"
 
 namespace zarqo {
 
@@ -22,12 +22,7 @@ struct truncation {
 };
 
 // One row or column from n indices in [0, end) and their values; no index twice.
-struct line_names {
-    const char* count;
-    const char* sub;
-    const char* val;
-};
-line gather_line(const line_names& names, int64_t n, const int32_t* sub, const double* val, int32_t end,
+line gather_line(const list_names& names, int64_t n, const int32_t* sub, const double* val, int32_t end,
                  truncation& trunc);
 
 // Entry k of a compressed list: positions ptrb[k] to ptre[k] - 1 of asub and aval.

@@ -20,12 +20,6 @@ void write_line(const line& entries, int32_t* sub, double* val) {
     }
 }
 
-void require_space(int64_t nz, int64_t needed) {
-    if (nz < needed)
-        fail(ZRQ_RES_ERR_SPACE, "Room for %lld nonzeros given where %lld are needed.", static_cast<long long>(nz),
-             static_cast<long long>(needed));
-}
-
 // Rows or columns [first, last) in compressed form.
 void read_slice(const task_data& d, bool rows, int32_t first, int32_t last, int64_t nz, int64_t* ptrb,
                 int64_t* ptre, int32_t* sub, double* val) {

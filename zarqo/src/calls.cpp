@@ -1,7 +1,6 @@
 #include "calls.hpp"
 
 #include <cstdarg>
-#include <vector>
 
 namespace zarqo {
 
@@ -39,14 +38,8 @@ bool report_progress(task& t, int32_t caller, bool with_items) {
     if (!func) return false;
     ZRQtask_t self = static_cast<zrq_task_s*>(&t);
     if (!with_items) return func(self, handle, caller, nullptr, nullptr, nullptr) != 0;
-    std::vector<double> dinf(ZRQ_DINF_END);
-    std::vector<int32_t> iinf(ZRQ_IINF_END);
-    std::vector<int64_t> liinf(ZRQ_LIINF_END);
-    dinf[ZRQ_DINF_ATRUNCATETOL] = t.data.tolzero;
-    iinf[ZRQ_IINF_NUMCON] = t.data.numcon;
-    iinf[ZRQ_IINF_NUMVAR] = t.data.numvar;
-    liinf[ZRQ_LIINF_NUMANZ] = t.data.a.nonzeros();
-    return func(self, handle, caller, dinf.data(), iinf.data(), liinf.data()) != 0;
+    const information items = current_information(t);
+    return func(self, handle, caller, items.dou.data(), items.integer.data(), items.lint.data()) != 0;
 }
 
 namespace detail {
@@ -92,6 +85,31 @@ void require_list(const char* name, int64_t num, const int32_t* sub, int64_t end
     require_count("num", num);
     require_array(name, sub, num);
     for (int64_t k = 0; k < num; ++k) require_index(name, sub[k], end);
+}
+
+void require_space(int64_t room, int64_t needed) {
+    if (room < needed)
+        fail(ZRQ_RES_ERR_SPACE, "Room for %lld entries given where %lld are needed.", static_cast<long long>(room),
+             static_cast<long long>(needed));
+}
+
+void require_capacity(const char* name, int64_t capacity, int64_t held) {
+    require_count(name, capacity);
+    if (capacity < held)
+        fail(ZRQ_RES_ERR_SIZE, "Argument %s is %lld, below the %lld held.", name, static_cast<long long>(capacity),
+             static_cast<long long>(held));
+}
+
+std::vector<bool> marked_subset(int32_t num, const int32_t* subset, int32_t end) {
+    require_count("num", num);
+    require_array("subset", subset, num);
+    std::vector<bool> marks(end);
+    for (int32_t k = 0; k < num; ++k) {
+        require_index("subset", subset[k], end);
+        if (marks[subset[k]]) fail(ZRQ_RES_ERR_INCONSISTENT, "Item %d is named twice in subset.", subset[k]);
+        marks[subset[k]] = true;
+    }
+    return marks;
 }
 
 }  // namespace zarqo

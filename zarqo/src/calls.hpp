@@ -7,7 +7,10 @@
 
 #include <initializer_list>
 #include <new>
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model.hpp"
 
@@ -41,8 +44,14 @@ using logged_args = std::initializer_list<logged>;
 
 // Messages to whatever function the caller linked to a stream.
 void emit(const stream_links& links, int stream, const std::string& message);
-inline void emit(const task& t, int stream, const std::string& message) { emit(t.streams, stream, message); }
-inline void emit(const environment& e, int stream, const std::string& message) { emit(e.streams, stream, message); }
+// A task's log stream stays silent at log level 0.
+inline void emit(const task& t, int stream, const std::string& message) {
+    if (stream == ZRQ_STREAM_LOG && t.params.integer[ZRQ_IPAR_LOG] <= 0) return;
+    emit(t.streams, stream, message);
+}
+// An environment's messages also go to the file linked to their stream.
+void emit(const environment& e, int stream, const std::string& message);
+void close_stream_files(environment& e);
 
 // Asks the task's progress callback; true when it wants the operation stopped.
 bool report_progress(task& t, int32_t caller, bool with_items);
@@ -78,6 +87,9 @@ int guarded(const char* name, task* t, environment* e, Body&& body) {
         return record(t, e, name, err);
     } catch (const std::bad_alloc&) {
         return record(t, e, name, error{ZRQ_RES_ERR_MEMORY, "Out of memory."});
+    } catch (const std::length_error&) {
+        // A container asked for more than it can ever hold.
+        return record(t, e, name, error{ZRQ_RES_ERR_MEMORY, "Out of memory."});
     }
 }
 
@@ -109,6 +121,17 @@ void require_count(const char* name, int64_t n);                    // n >= 0
 void require_array(const char* name, const void* p, int64_t n);     // p given when n > 0
 // A list of num indices in [0, end): "num" not negative, sub given.
 void require_list(const char* name, int64_t num, const int32_t* sub, int64_t end);
+void require_space(int64_t room, int64_t needed);                    // room >= needed
+void require_capacity(const char* name, int64_t capacity, int64_t held);  // held <= capacity
+// The items a removal names, as marks over all end items; none twice.
+std::vector<bool> marked_subset(int32_t num, const int32_t* subset, int32_t end);
+template <class T>
+void erase_marked(std::vector<T>& items, const std::vector<bool>& marks) {
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < items.size(); ++k)
+        if (!marks[k]) items[kept++] = std::move(items[k]);
+    items.resize(kept);
+}
 template <class T>
 void put(T* out, T value) {
     if (out) *out = value;

@@ -12,26 +12,6 @@ void require_room(const char* what, int64_t held, int64_t added) {
     if (held + added > INT32_MAX) fail(ZRQ_RES_ERR_SIZE, "More than %d %s.", INT32_MAX, what);
 }
 
-void require_capacity(const char* name, int64_t capacity, int64_t held) {
-    require_count(name, capacity);
-    if (capacity < held)
-        fail(ZRQ_RES_ERR_SIZE, "Argument %s is %lld, below the %lld held.", name, static_cast<long long>(capacity),
-             static_cast<long long>(held));
-}
-
-// The items a removal names, as marks over all items.
-std::vector<bool> marked_subset(int32_t num, const int32_t* subset, int32_t end) {
-    require_count("num", num);
-    require_array("subset", subset, num);
-    std::vector<bool> marks(end);
-    for (int32_t k = 0; k < num; ++k) {
-        require_index("subset", subset[k], end);
-        if (marks[subset[k]]) fail(ZRQ_RES_ERR_INCONSISTENT, "Item %d is named twice in subset.", subset[k]);
-        marks[subset[k]] = true;
-    }
-    return marks;
-}
-
 enum class items { constraints, variables };
 
 const char* plural(items kind) { return kind == items::constraints ? "constraints" : "variables"; }
@@ -126,12 +106,12 @@ int ZRQ_resizetask(ZRQtask_t task, int32_t maxnumcon, int32_t maxnumvar, int32_t
                          task_data& d = t.data;
                          require_capacity("maxnumcon", maxnumcon, d.numcon);
                          require_capacity("maxnumvar", maxnumvar, d.numvar);
-                         require_capacity("maxnumcone", maxnumcone, 0);
+                         require_capacity("maxnumcone", maxnumcone, d.cones.count());
                          require_capacity("maxnumanz", maxnumanz, d.a.nonzeros());
                          require_capacity("maxnumqnz", maxnumqnz, d.quad.nonzeros());
                          d.maxnumcon = maxnumcon;
                          d.maxnumvar = maxnumvar;
-                         d.maxnumcone = maxnumcone;
+                         d.cones.set_capacity(maxnumcone);
                          d.maxnumanz = maxnumanz;
                          d.maxnumqnz = maxnumqnz;
                          emit(t, ZRQ_STREAM_LOG, "Resized the task.\n");

@@ -21,6 +21,7 @@ void acquire(environment& e) {
 void release(environment& e) {
     if (e.global || e.refs.fetch_sub(1) != 1) return;
     if (e.debug_file) std::fclose(e.debug_file);
+    close_stream_files(e);
     delete static_cast<zrq_env_s*>(&e);
 }
 
@@ -52,6 +53,7 @@ int ZRQ_deleteenv(ZRQenv_t* env) {
     // The tasks made in it keep it, but its owner's streams go with the owner.
     e.deleted = true;
     e.streams = {};
+    close_stream_files(e);
     release(e);
     return ZRQ_RES_OK;
 }

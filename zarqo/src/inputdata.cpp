@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "amatrix_input.hpp"
+#include "item_counts.hpp"
 #include "items.hpp"
 
 using namespace zarqo;
@@ -43,14 +44,15 @@ int ZRQ_inputdata64(ZRQtask_t task, int32_t maxnumcon, int32_t maxnumvar, int32_
             require_finite("c", c, numvar);
             if (!std::isfinite(cfix)) fail(ZRQ_RES_ERR_VALUE, "Argument cfix is not finite.");
 
-            // The task keeps what its remaining items hold beyond the
-            // linear data: variable types, quadratic terms, solutions.
-            task_data d = t.data;
-            resize_items(d, numcon, numvar);
+            // A new problem: only the capacities and the names stay.
+            task_data d;
+            d.tolzero = t.data.tolzero;
+            d.cones.set_capacity(t.data.cones.capacity());
+            d.maxnumqnz = t.data.maxnumqnz;
+            add_constraints(d, numcon);
+            add_variables(d, numvar);
             d.maxnumcon = std::max(maxnumcon, numcon);
             d.maxnumvar = std::max(maxnumvar, numvar);
-            d.a = matrix{};
-            d.a.add_columns(numvar);
             truncation trunc{d.tolzero};
             for (int32_t j = 0; j < numvar && aptrb; ++j)
                 d.a.replace_column(j, gather_range(j, aptrb, aptre, asub, aval, numcon, trunc));
@@ -61,6 +63,9 @@ int ZRQ_inputdata64(ZRQtask_t task, int32_t maxnumcon, int32_t maxnumvar, int32_
             for (int32_t j = 0; j < numvar; ++j) d.var_bounds[j] = bound_at(j, bkx, blx, bux, "bkx");
             d.fit_capacities();
 
+            // The names stay, of the items that stay.
+            d.names = std::move(t.data.names);
+            fit_names(d);
             t.data = std::move(d);
             warn_dropped(t, trunc);
             emit(t, ZRQ_STREAM_LOG,

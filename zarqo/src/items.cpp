@@ -1,5 +1,8 @@
 #include "items.hpp"
 
+#include "calls.hpp"
+#include "item_counts.hpp"
+
 namespace zarqo {
 namespace {
 
@@ -30,6 +33,8 @@ void add_variables(task_data& d, int32_t n) {
 void remove_constraints(task_data& d, const std::vector<bool>& removed) {
     d.a.remove_rows(removed);
     erase_marked(d.con_bounds, removed);
+    d.bars.remove_constraints(removed);
+    d.names.of(item_kind::constraint).remove(removed);
     erase_marked(d.quad.constraints, removed);
     d.sols.remove_constraints(removed);
     d.numcon -= marked(removed);
@@ -37,7 +42,10 @@ void remove_constraints(task_data& d, const std::vector<bool>& removed) {
 
 void remove_variables(task_data& d, const std::vector<bool>& removed) {
     d.a.remove_columns(removed);
+    d.afes.f.remove_columns(removed);
+    d.cones.remove_variables(removed);
     erase_marked(d.var_bounds, removed);
+    d.names.of(item_kind::variable).remove(removed);
     erase_marked(d.obj.c, removed);
     erase_marked(d.vartypes.types, removed);
     d.quad.objective.remove_variables(removed);
@@ -46,18 +54,6 @@ void remove_variables(task_data& d, const std::vector<bool>& removed) {
     d.numvar -= marked(removed);
 }
 
-void resize_items(task_data& d, int32_t numcon, int32_t numvar) {
-    auto beyond = [](int32_t held, int32_t kept) {
-        std::vector<bool> marks(held);
-        for (int32_t k = kept; k < held; ++k) marks[k] = true;
-        return marks;
-    };
-    if (numcon < d.numcon) remove_constraints(d, beyond(d.numcon, numcon));
-    else add_constraints(d, numcon - d.numcon);
-    if (numvar < d.numvar) remove_variables(d, beyond(d.numvar, numvar));
-    else add_variables(d, numvar - d.numvar);
-}
-
-item_counts counts_of(const task_data& d) { return {d.numcon, d.numvar, cone_count(d), acc_row_count(d)}; }
+item_counts counts_of(const task_data& d) { return {d.numcon, d.numvar, cone_count(d), d.accs.rows()}; }
 
 }  // namespace zarqo

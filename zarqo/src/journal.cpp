@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calls.hpp"
+#include "memory.hpp"
 #include "zarqo_hooks.h"
 
 namespace zarqo {
@@ -22,6 +23,7 @@ struct event {
     int32_t caller;
     bool with_items;
     bool on_thread;
+    bool damages = false;  // breaks a store of the task instead
 };
 
 struct hooks {
@@ -44,7 +46,7 @@ constexpr std::size_t journal_limit = 100000;
 const std::set<std::string_view> lock_held_calls = {
     "ZRQ_makeenv",        "ZRQ_deleteenv",          "ZRQ_makeemptytask",       "ZRQ_clonetask",
     "ZRQ_deletetask",     "ZRQ_linkfunctoenvstream", "ZRQ_linkfunctotaskstream", "ZRQ_putcallbackfunc",
-    "ZRQ_enablegarcolenv", "ZRQ_writedatahandle",   "ZRQ_getlasterror",
+    "ZRQ_enablegarcolenv", "ZRQ_writedatahandle",   "ZRQ_getlasterror",        "ZRQ_freeenv",
 };
 
 std::string journal_line(const char* name, logged_args args) {
@@ -63,7 +65,9 @@ std::string journal_line(const char* name, logged_args args) {
 }
 
 void run(const event& ev, task* t, environment* e, bool& stop) {
-    if (ev.is_message) {
+    if (ev.damages) {
+        if (t) damage_stores(*t);
+    } else if (ev.is_message) {
         if (t && !ev.on_env)
             emit(*t, ev.stream, ev.message);
         else if (e)
@@ -174,6 +178,10 @@ int zrqtest_emit_next(const char* function, int32_t on_env, int32_t stream, cons
 
 int zrqtest_progress_next(const char* function, int32_t caller, int32_t with_items, int32_t on_thread) {
     return zarqo::arm(function, {false, false, 0, "", caller, with_items != 0, on_thread != 0});
+}
+
+int zrqtest_damage_next(const char* function) {
+    return zarqo::arm(function, {false, false, 0, "", 0, false, false, true});
 }
 
 }  // extern "C"

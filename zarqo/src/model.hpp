@@ -11,12 +11,28 @@
 #include <string>
 #include <vector>
 
-#include "bounds.hpp"
+#include "information.hpp"
 #include "matrix.hpp"
+#include "names.hpp"
+#include "parameters.hpp"
+#include "cones.hpp"
+// Bounds, objective, variable types, quadratic terms and solutions.
+#include "bounds.hpp"
 #include "objective.hpp"
 #include "quadratic.hpp"
 #include "solutions.hpp"
 #include "vartypes.hpp"
+// Affine expressions, domains and PSD data.
+#include "afe_store.hpp"
+#include "barvar_store.hpp"
+#include "domain_store.hpp"
+#include "symmat_store.hpp"
+// Affine conic constraints and the PSD coefficients of constraints and
+// objective.
+#include "acc_store.hpp"
+#include "bar_store.hpp"
+// Disjunctive constraints.
+#include "djc_store.hpp"
 #include "zarqo.h"
 
 namespace zarqo {
@@ -35,7 +51,6 @@ struct task_data {
     int32_t numvar = 0;
     int32_t maxnumcon = 0;
     int32_t maxnumvar = 0;
-    int32_t maxnumcone = 0;
     int64_t maxnumanz = 0;
     int64_t maxnumqnz = 0;
     double tolzero = 1.0e-9;
@@ -48,6 +63,25 @@ struct task_data {
     variable_types vartypes;
     quadratic_terms quad;
     solutions sols;
+
+    // Names of the items of every kind, the objective and the task.
+    task_names names;
+    // Conic data.
+    cone_list cones;
+
+    // Affine expressions, domains, PSD variables and the symmetric matrices
+    // that PSD coefficients name.
+    afe_store afes;
+    domain_store domains;
+    barvar_store barvars;
+    symmat_store symmats;
+
+    // Affine conic constraints over the AFEs and domains above; barA and
+    // barC over the constraints, the PSD variables and the matrices above.
+    acc_store accs;
+    bar_store bars;
+    // Disjunctive constraints, over the domains and AFEs above.
+    djc_store djcs;
 
     // Capacities never fall below what is held.
     void fit_capacities() {
@@ -67,6 +101,8 @@ struct environment {
     bool garbage_collection = false;
     stream_links streams;
     std::FILE* debug_file = nullptr;
+    // Files that receive the messages of a stream besides its function.
+    std::array<std::FILE*, num_streams> stream_files{};
 };
 
 struct basis_factor;
@@ -85,6 +121,12 @@ struct task {
     std::shared_ptr<const basis_factor> basis;
     int32_t last_code = 0;
     std::string last_message;
+
+    // Settings and bookkeeping: a clone copies them, replacing the task's
+    // data keeps them.
+    parameters params;
+    information info;
+    int64_t memory_peak = 0;  // the most task_bytes measured
 };
 
 environment& global_environment();

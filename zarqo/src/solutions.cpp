@@ -46,6 +46,20 @@ void solution::reset(const item_counts& n) {
     doty.assign(n.accntot, 0.0);
 }
 
+void solution::fit(const item_counts& n) {
+    if (!defined) return;
+    skn.resize(n.numcone, ZRQ_SK_UNK);
+    doty.resize(n.accntot, 0.0);
+}
+
+int64_t solution::bytes() const {
+    int64_t n = 0;
+    for (const auto* v : {&skc, &skx, &skn}) n += static_cast<int64_t>(v->capacity() * sizeof(int32_t));
+    for (const auto* v : {&xc, &xx, &y, &slc, &suc, &slx, &sux, &snx, &doty})
+        n += static_cast<int64_t>(v->capacity() * sizeof(double));
+    return n;
+}
+
 solution& solutions::at(int32_t whichsol) {
     if (whichsol < 0 || whichsol >= num_solutions)
         fail(ZRQ_RES_ERR_VALUE, "Argument whichsol is %d, no solution.", whichsol);
@@ -163,7 +177,15 @@ void pair_up(S& s, const A& a, F&& f) {
     f(s.doty, a.doty);
 }
 
-void get_solution(const task& t, int32_t whichsol, int32_t* prosta, int32_t* solsta, const solution_out& a) {
+// The slot asked for, its arrays fitted to the items held now.
+solution& fitted(task& t, int32_t whichsol) {
+    solution& s = t.data.sols.at(whichsol);
+    s.fit(counts_of(t.data));
+    return s;
+}
+
+void get_solution(task& t, int32_t whichsol, int32_t* prosta, int32_t* solsta, const solution_out& a) {
+    fitted(t, whichsol);
     const solution& s = t.data.sols.defined(whichsol);
     put(prosta, s.prosta);
     put(solsta, s.solsta);
@@ -175,7 +197,7 @@ void get_solution(const task& t, int32_t whichsol, int32_t* prosta, int32_t* sol
 // The slot to change: defined first when it is not; its statuses become
 // unknown, as values put by the caller are not known to be optimal.
 solution& changed_slot(task& t, int32_t whichsol) {
-    solution& s = t.data.sols.at(whichsol);
+    solution& s = fitted(t, whichsol);
     if (!s.defined) s.reset(counts_of(t.data));
     s.prosta = ZRQ_PRO_STA_UNKNOWN;
     s.solsta = ZRQ_SOL_STA_UNKNOWN;

@@ -32,6 +32,10 @@ struct solution {
 
     // Defined, with zero values, unknown keys and statuses.
     void reset(const item_counts& n);
+    // skn and doty to the cones and ACC rows held now (the other arrays
+    // follow their items as they change).
+    void fit(const item_counts& n);
+    int64_t bytes() const;
     bool is_certificate() const {
         return solsta == ZRQ_SOL_STA_PRIM_INFEAS_CER || solsta == ZRQ_SOL_STA_DUAL_INFEAS_CER;
     }

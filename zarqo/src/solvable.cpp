@@ -7,6 +7,13 @@
 namespace zarqo {
 
 void require_solvable(const task_data& d) {
+    if (d.cones.count() > 0) fail(ZRQ_RES_ERR_UNSUPPORTED, "The task has cones, which the solvers do not take.");
+    if (d.accs.count() > 0)
+        fail(ZRQ_RES_ERR_UNSUPPORTED, "The task has affine conic constraints, which the solvers do not take.");
+    if (d.djcs.count() > 0)
+        fail(ZRQ_RES_ERR_UNSUPPORTED, "The task has disjunctive constraints, which the solvers do not take.");
+    if (d.barvars.count() > 0)
+        fail(ZRQ_RES_ERR_UNSUPPORTED, "The task has semidefinite variables, which the solvers do not take.");
     if (d.quad.any_constraint_terms())
         fail(ZRQ_RES_ERR_UNSUPPORTED, "The task has quadratic constraints, which the solvers do not take.");
     if (d.vartypes.any_integer() && !d.quad.objective.empty())

@@ -25,6 +25,8 @@ int ZRQ_clonetask(ZRQtask_t task, ZRQtask_t* clone) {
         auto made = std::make_unique<zrq_task_s>();
         made->env = t.env;
         made->data = t.data;
+        made->params = t.params;
+        made->info = t.info;
         acquire(*t.env);
         *clone = made.release();
         emit(t, ZRQ_STREAM_LOG,

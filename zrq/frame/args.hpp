@@ -10,6 +10,12 @@
 //   bytearray<T>  a bytearray (or subclass) that the method resizes to a
 //                 count of T and lends to the library through a memoryview
 //                 of its own, released when the method returns
+//   name_buffer   a bytearray that receives one NUL-terminated string whose
+//                 length the library reports first; its type is tested
+//                 with the other arguments, before any library call
+//   string_list   a list of strings as two arguments under one name: int64
+//                 offsets into a byte buffer, both memoryviews; None for
+//                 either is an absent list
 //
 // Twin methods share one body written over a variant V: out<V, T> is
 // output<T> in the memoryview variant and bytearray<T> in the bytearray
@@ -19,14 +25,21 @@
 #include <Python.h>
 
 #include <cstdint>
+#include <string_view>
+#include <tuple>
+#include <vector>
 
 namespace zrq {
 
 // What every argument kind has: the parsed object and the name its
-// messages carry.
+// messages carry. A kind parses one object, or several under one name
+// when it says so with `letters` and `targets()`.
 struct argument {
+    static constexpr std::string_view letters = "O";
     PyObject* object = nullptr;  // borrowed from the argument tuple
     const char* name = "";
+
+    std::tuple<void*> targets() { return {&object}; }
 
     argument() = default;
     argument(const argument&) = delete;
@@ -74,9 +87,13 @@ public:
     bool is_bytearray() const { return PyByteArray_Check(object); }
     // Resizes to count items of `width` bytes and views the result.
     bool resize(int64_t count, Py_ssize_t width);
+    // Resizes to count items of `width` bytes and copies them from data;
+    // no view is kept.
+    bool assign(const void* data, int64_t count, Py_ssize_t width);
 
 protected:
     void* data() const { return view_ ? PyMemoryView_GET_BUFFER(view_)->buf : nullptr; }
+    Py_ssize_t first_stride() const { return view_ ? PyMemoryView_GET_BUFFER(view_)->strides[0] : 0; }
 
 private:
     PyObject* view_ = nullptr;
@@ -85,6 +102,40 @@ private:
 template <class T>
 struct bytearray : bytearray_argument {
     operator T*() const { return static_cast<T*>(data()); }
+};
+
+class name_buffer : public bytearray<char> {
+public:
+    bool check();
+    // Resizes to `length` + 1 bytes, the terminating NUL included, and
+    // views the result; its first stride must be 1.
+    bool fit(int32_t length);
+    // The byte count that goes to the library with the buffer.
+    int32_t capacity() const { return capacity_; }
+
+private:
+    int32_t capacity_ = 0;
+};
+
+class string_list : public argument {
+public:
+    static constexpr std::string_view letters = "OO";
+    static constexpr int inputs = 1;  // the pair is one input
+    ~string_list();
+    std::tuple<void*, void*> targets() { return {&object, &bytes_}; }
+    // Type tests of both parts, then stride tests, then every offset at
+    // most the position of the buffer's last NUL byte (so that each string
+    // ends inside the buffer), then the pointer table.
+    bool check();
+    int64_t size() const { return static_cast<int64_t>(table_.size()); }
+    // String k starts at the byte buffer plus offsets[k]; null when empty.
+    operator const char* const*() const { return table_.empty() ? nullptr : table_.data(); }
+
+private:
+    PyObject* bytes_ = nullptr;  // borrowed from the argument tuple
+    Py_buffer views_[2]{};
+    int held_ = 0;
+    std::vector<const char*> table_;
 };
 
 struct memoryviews {

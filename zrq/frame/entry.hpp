@@ -68,22 +68,23 @@ struct parameter;
 
 template <class P>
 struct parameter<P, true> {
-    static constexpr char letter = 'O';
+    static constexpr std::string_view letters = P::letters;
     static constexpr int inputs = P::inputs;
     static constexpr bool named = true;
     P value;
-    void* target() { return &value.object; }
+    auto targets() { return value.targets(); }
     bool check() { return value.check(); }
     P& get() { return value; }
 };
 
 template <class P, class Slot, char Letter>
 struct scalar_parameter {
-    static constexpr char letter = Letter;
+    static constexpr char text[] = {Letter, '\0'};
+    static constexpr std::string_view letters{text, 1};
     static constexpr int inputs = 1;
     static constexpr bool named = false;
     Slot slot{};
-    void* target() { return &slot; }
+    std::tuple<void*> targets() { return {&slot}; }
     bool check() { return true; }
     P get() const { return static_cast<P>(slot); }
 };
@@ -117,13 +118,25 @@ struct handle_of<env_handle> {
     using object = Env;
 };
 
+// The parser format: the letters of every parameter, in order.
+template <class... P>
+constexpr auto format_of() {
+    constexpr std::size_t n = (0 + ... + parameter<P>::letters.size());
+    std::array<char, n + 1> format{};
+    [[maybe_unused]] std::size_t at = 0;
+    ((std::copy(parameter<P>::letters.begin(), parameter<P>::letters.end(), format.begin() + at),
+      at += parameter<P>::letters.size()),
+     ...);
+    return format;
+}
+
 template <literal Name, literal Names, auto Body, class Handle, class... P>
 struct entry_point {
     static constexpr bool has_handle = !std::is_void_v<Handle>;
-    static constexpr auto format = std::array<char, sizeof...(P) + 1>{parameter<P>::letter..., '\0'};
+    static constexpr auto format = format_of<P...>();
     static constexpr name_parts name = parse_name(Name.view());
     static_assert(name.valid, "a method is named <api>_<format>_<inputs>");
-    static_assert(name.format == std::string_view(format.data(), sizeof...(P)),
+    static_assert(name.format == std::string_view(format.data(), format.size() - 1),
                   "the format in the name is the format of the parameters");
     static_assert(name.inputs == (has_handle ? 1 : 0) + (0 + ... + parameter<P>::inputs),
                   "the name counts the inputs: self and every argument but a bytearray variant's bytearrays");
@@ -137,7 +150,10 @@ struct entry_point {
         return std::apply(
             [&](parameter<P>&... p) -> PyObject* {
                 if constexpr (sizeof...(P) > 0) {
-                    if (!PyArg_ParseTuple(args, format.data(), p.target()...)) return nullptr;
+                    const bool parsed = std::apply(
+                        [&](auto*... target) { return PyArg_ParseTuple(args, format.data(), target...) != 0; },
+                        std::tuple_cat(p.targets()...));
+                    if (!parsed) return nullptr;
                     std::size_t k = 0;
                     (
                         [&] {
@@ -188,9 +204,10 @@ struct body_params<PyObject* (*)(method&, P...)> {
 template <literal Name, literal Names, auto Body>
 using entry = typename entry_of<Name, Names, Body, typename body_params<decltype(Body)>::type>::type;
 
-// A method that is the library function itself: the leading scalar
-// parameters after the handle are the method's arguments, the trailing
-// pointer parameters its scalar outputs, returned in the response tuple.
+// A method that is the library function itself: the leading scalar (and
+// string) parameters after the handle are the method's arguments, the
+// trailing pointer parameters its scalar outputs, returned in the response
+// tuple.
 template <auto Function, class Handle, class Inputs, class Outputs>
 struct forwarder;
 template <auto Function, class Handle, class... In, class... Out>
@@ -208,7 +225,7 @@ struct pick<Tuple, Offset, std::index_sequence<I...>> {
     using type = std::tuple<std::tuple_element_t<Offset + I, Tuple>...>;
 };
 
-// A pointer parameter is a scalar output; a string is an input.
+// A pointer parameter is a scalar output, except a string, which is an input.
 template <class P>
 constexpr bool is_output = std::is_pointer_v<P> && !std::is_same_v<P, const char*>;
 

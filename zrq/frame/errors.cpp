@@ -9,4 +9,9 @@ bool type_error(const char* prefix, const char* name, const char* suffix) {
     return false;
 }
 
+bool memory_error() {
+    PyErr_SetString(PyExc_MemoryError, "Failed to allocate memory");
+    return false;
+}
+
 }  // namespace zrq

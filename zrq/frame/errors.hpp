@@ -10,5 +10,7 @@ namespace zrq {
 bool type_error(const char* prefix, const char* name);
 // The same with `suffix` after the name.
 bool type_error(const char* prefix, const char* name, const char* suffix);
+// Sets MemoryError "Failed to allocate memory"; returns false.
+bool memory_error();
 
 }  // namespace zrq

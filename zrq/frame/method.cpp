@@ -66,6 +66,27 @@ method& method::size_bytearray(bytearray_argument& b, int64_t n, Py_ssize_t widt
     return *this;
 }
 
+int64_t method::slice_length(int64_t first, int64_t last) {
+    int64_t n = 0;
+    if (__builtin_sub_overflow(last, first, &n)) return last < first ? INT64_MIN : INT64_MAX;
+    return n;
+}
+
+int64_t method::total(const array<int64_t>& counts) {
+    if (stopped()) return 0;
+    const int64_t* entries = counts;
+    int64_t sum = 0;
+    for (int64_t k = 0; k < counts.size(); ++k) {
+        if (entries[k] < 0) {
+            type_error("Negative entry in argument ", counts.name);
+            fail();
+            return 0;
+        }
+        if (__builtin_add_overflow(sum, entries[k], &sum)) sum = INT64_MAX;
+    }
+    return sum;
+}
+
 int64_t method::group_of(std::initializer_list<const memoryview_argument*> arrays) {
     if (stopped()) return 0;
     const memoryview_argument* first = nullptr;
@@ -101,22 +122,41 @@ int32_t method::group32_of(std::initializer_list<const memoryview_argument*> arr
     return 0;
 }
 
+bool method::payload_fits(int64_t begin, int64_t count, const memoryview_argument& sub,
+                          const memoryview_argument& val) {
+    for (const memoryview_argument* payload : {&sub, &val}) {
+        // begin >= 0 first, so that size - begin cannot overflow.
+        if (payload->given() && (begin < 0 || count > payload->size() - begin)) {
+            type_error("Array is too short in argument ", payload->name);
+            fail();
+            return false;
+        }
+    }
+    return true;
+}
+
 method& method::ranges(int64_t n, const array<int64_t>& ptrb, const array<int64_t>& ptre,
-                       const array<int32_t>& asub, const array<double>& aval) {
+                       const memoryview_argument& asub, const memoryview_argument& aval) {
     if (stopped() || !ptrb.given() || !ptre.given()) return *this;
     const int64_t* b = ptrb;
     const int64_t* e = ptre;
     const int64_t count = std::min({n, ptrb.size(), ptre.size()});
     for (int64_t k = 0; k < count; ++k) {
         if (e[k] <= b[k]) continue;
-        for (const memoryview_argument* payload : {static_cast<const memoryview_argument*>(&asub),
-                                                   static_cast<const memoryview_argument*>(&aval)}) {
-            if (payload->given() && (b[k] < 0 || e[k] > payload->size())) {
-                type_error("Array is too short in argument ", payload->name);
-                return fail();
-            }
-        }
+        // With b[k] >= 0 tested first, e[k] - b[k] cannot overflow.
+        if (!payload_fits(b[k], b[k] < 0 ? 1 : e[k] - b[k], asub, aval)) break;
     }
+    return *this;
+}
+
+method& method::spans(int64_t n, const array<int64_t>& starts, const array<int32_t>& counts,
+                      const array<int32_t>& sub, const array<double>& val) {
+    if (stopped() || !starts.given() || !counts.given()) return *this;
+    const int64_t* b = starts;
+    const int32_t* c = counts;
+    const int64_t count = std::min({n, starts.size(), counts.size()});
+    for (int64_t k = 0; k < count; ++k)
+        if (c[k] > 0 && !payload_fits(b[k], c[k], sub, val)) break;
     return *this;
 }
 

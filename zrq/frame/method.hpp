@@ -14,6 +14,7 @@
 #include <tuple>
 
 #include "args.hpp"
+#include "objects.hpp"
 
 namespace zrq {
 
@@ -39,6 +40,28 @@ constexpr auto response_format() {
     f[at] = '\0';
     return f;
 }
+
+// An output array that the library allocates and returns by address
+// (pass address() in the call). Freed with ZRQ_freeenv, holding the
+// interpreter lock, when taken or when the method returns.
+template <class T>
+class library_array {
+public:
+    explicit library_array(env_handle env) : env_(env) {}
+    library_array(const library_array&) = delete;
+    library_array& operator=(const library_array&) = delete;
+    ~library_array() { free(); }
+    T** address() { return &data_; }
+    const T* get() const { return data_; }
+    void free() {
+        if (data_) ZRQ_freeenv(env_, data_);
+        data_ = nullptr;
+    }
+
+private:
+    env_handle env_;
+    T* data_ = nullptr;
+};
 
 // A library argument converts to its parameter's type without narrowing.
 template <class P, class A>
@@ -85,14 +108,22 @@ public:
     method& keys(bytearray<int32_t>& b, int64_t n) {
         return size_bytearray(b, n, sizeof(int32_t), "Argument ", " is too short");
     }
-    // The entries of [first, last).
+    // The entries of [first, last), int32 or int64 bounds. A slice ending
+    // before it begins has a negative length, which nothing matches and no
+    // bytearray is resized to.
     template <class A>
-    method& slice(A& a, int32_t first, int32_t last) {
-        return length(a, int64_t{last} - first);
+    method& slice(A& a, int64_t first, int64_t last) {
+        return length(a, slice_length(first, last));
     }
     template <class A>
-    method& slice_keys(A& a, int32_t first, int32_t last) {
-        return keys(a, int64_t{last} - first);
+    method& slice_keys(A& a, int64_t first, int64_t last) {
+        return keys(a, slice_length(first, last));
+    }
+
+    // A name buffer sized for a string of `length` bytes and its NUL.
+    method& fit(name_buffer& b, int32_t length) {
+        if (!stopped() && !b.fit(length)) fail();
+        return *this;
     }
 
     // Bytearray type tests ahead of any resize (none for memoryviews).
@@ -114,11 +145,46 @@ public:
         return group32_of({&arrays...});
     }
 
+    // The length of the first of the arrays that is given; 0 when none is.
+    template <class... A>
+    static int64_t first_given_length(const A&... arrays) {
+        int64_t n = 0;
+        (void)((arrays.given() ? (n = arrays.size(), true) : false) || ...);
+        return n;
+    }
+    // Arrays of one common length, the first given one's: each other one
+    // given must match, else "Array is too short" names it.
+    template <class... A>
+    int64_t common_length(A&... arrays) {
+        const int64_t n = first_given_length(arrays...);
+        (length(arrays, n), ...);
+        return stopped() ? 0 : n;
+    }
+
+    // The sum of the entries of a count array, refusing a negative entry.
+    // A sum beyond int64 stays at INT64_MAX, a length no array has.
+    int64_t total(const array<int64_t>& counts);
+
     // Each of the n ranges ptrb[k] to ptre[k] - 1 that is not empty must
-    // lie inside asub and aval where they are given: the library reads
-    // them through the ranges alone.
-    method& ranges(int64_t n, const array<int64_t>& ptrb, const array<int64_t>& ptre, const array<int32_t>& asub,
-                   const array<double>& aval);
+    // lie inside both payload arrays (asub and aval, say) where they are
+    // given, the first before the second: the library reads them through
+    // the ranges alone.
+    method& ranges(int64_t n, const array<int64_t>& ptrb, const array<int64_t>& ptre,
+                   const memoryview_argument& asub, const memoryview_argument& aval);
+    // The same for n columns of counts[k] entries from starts[k] on; a
+    // column without entries is not tested.
+    method& spans(int64_t n, const array<int64_t>& starts, const array<int32_t>& counts, const array<int32_t>& sub,
+                  const array<double>& val);
+
+    // Copies n items of an array the library allocated into a bytearray
+    // and frees it; a null array leaves the bytearray as it was.
+    template <class T>
+    method& take(bytearray<T>& b, library_array<T>& allocated, int64_t n) {
+        if (stopped() || !allocated.get()) return *this;
+        if (!b.assign(allocated.get(), n, sizeof(T))) return fail();
+        allocated.free();
+        return *this;
+    }
 
     // The response tuple: (code, None) after a nonzero code, else (0, None)
     // or (0, value) in the format of the values' types; NULL after an error.
@@ -133,6 +199,7 @@ public:
 private:
     enum class state { running, raised, returned };
 
+    static int64_t slice_length(int64_t first, int64_t last);
     void settle(int code);
     method& fail() {
         state_ = state::raised;
@@ -143,6 +210,8 @@ private:
     bool expect_bytearray(const memoryview_argument&) { return !stopped(); }
     method& size_bytearray(bytearray_argument& b, int64_t n, Py_ssize_t width, const char* prefix,
                            const char* suffix);
+    // Positions begin to begin + count - 1 (count > 0) inside sub and val.
+    bool payload_fits(int64_t begin, int64_t count, const memoryview_argument& sub, const memoryview_argument& val);
     int64_t group_of(std::initializer_list<const memoryview_argument*> arrays);
     int32_t group32_of(std::initializer_list<const memoryview_argument*> arrays);
 

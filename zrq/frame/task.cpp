@@ -2,6 +2,7 @@
 // and information reports.
 #include <climits>
 
+#include "errors.hpp"
 #include "objects.hpp"
 #include "registry.hpp"
 #include "slots.hpp"
@@ -103,7 +104,7 @@ PyObject* task_getlasterror(PyObject* self, PyObject*) {
     const int32_t size = length < INT32_MAX ? length + 1 : INT32_MAX;
     char* message = static_cast<char*>(PyMem_Malloc(size));
     if (!message) {
-        PyErr_SetString(PyExc_MemoryError, "Failed to allocate memory");
+        memory_error();
         return nullptr;
     }
     message[0] = '\0';

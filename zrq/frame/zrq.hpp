@@ -9,8 +9,9 @@
 // frame methods first, then the library-backed ones in order of name.
 //
 // 1. A method that is the library function as it stands: scalar arguments
-//    after the handle, then pointers to its scalar outputs, which come back
-//    as (0, value) or (0, (v1, v2, ...)) in the format of their types:
+//    (strings too) after the handle, then pointers to its scalar outputs,
+//    which come back as (0, value) or (0, (v1, v2, ...)) in the format of
+//    their types:
 //
 //        ZRQ_FORWARD(getaij_ii_3, ZRQ_getaij);
 //
@@ -25,9 +26,10 @@
 //        ZRQ_METHOD(putacol_iOO_4, "subj valj", line_writer);
 //
 //    Parameters: int32_t 'i', int64_t 'L', double 'd', const char* 's',
-//    the argument kinds of args.hpp and PyObject* 'O'. The frame parses
-//    them, names the kinds, and tests each kind in argument order (type,
-//    first stride, writability) before the body runs. A compile-time check
+//    the argument kinds of args.hpp ('O'; a string_list takes 'OO', two
+//    objects under one name and one input) and PyObject* 'O'. The frame
+//    parses them, names the kinds, and tests each kind in argument order
+//    (type, first stride, writability) before the body runs. A compile-time check
 //    holds the parameters to the name: its format letters, and its input
 //    count (self and every argument, a bytearray variant's bytearrays not).
 //    A lambda may stand for the body; static methods use
@@ -47,11 +49,17 @@
 //                          interpreter lock released; each argument has
 //                          its library parameter's type (narrowing does
 //                          not compile), handles and arrays convert
-//   length(), keys(),      sized outputs, slice and fixed lengths; a
-//   slice(), slice_keys()  bytearray is type-tested and resized here
+//   length(), keys(),      sized outputs, slice and fixed lengths (int32
+//   slice(), slice_keys()  or int64 bounds); a bytearray is type-tested
+//                          and resized here
 //   group(), group32()     length groups, int64 or int32 counts
-//   ranges()               ptrb/ptre positions into asub/aval
+//   common_length()        arrays of the first given one's length, the
+//                          first that differs named as too short
+//                          (first_given_length(): that length alone)
+//   total()                the sum of a count array, no entry negative
+//   ranges()               ptrb/ptre positions into two payload arrays
 //   expect_bytearrays()    type tests ahead of any resize
+//   fit()                  a name buffer sized to a reported length + 1
 //   result()               the response tuple
 // The first failure (an argument error, an exception a callback left
 // pending, a nonzero code) stops the method: later steps do nothing and

@@ -1,6 +1,6 @@
 // Reading the constraint matrix: nonzero counts, entries, rows, columns,
 // slices and triplets.
-#include "frame/zrq.hpp"
+#include "problem/common.hpp"
 
 namespace zrq {
 namespace {
@@ -12,17 +12,6 @@ ZRQ_FORWARD(getarowslicenumnz64_ii_3, ZRQ_getarowslicenumnz64);
 ZRQ_FORWARD(getapiecenumnz_iiii_5, ZRQ_getapiecenumnz);
 ZRQ_FORWARD(getaij_ii_3, ZRQ_getaij);
 
-// One column or row; each output is sized by a count query of its own, and
-// the count returned is the one the main call wrote.
-template <auto Count, auto Get, class V>
-PyObject* line_reader(method& m, task_handle task, int32_t index, out<V, int32_t>& sub, out<V, double>& val) {
-    int32_t nz = 0;
-    m.call(Count, task, index, &nz);
-    m.length(sub, nz);
-    m.call(Count, task, index, &nz);
-    m.length(val, nz);
-    return m.call(Get, task, index, &nz, sub, val).result(nz);
-}
 ZRQ_TWINS(getacol_iOO, 4, 2, "subj valj", line_reader, ZRQ_getacolnumnz, ZRQ_getacol);
 ZRQ_TWINS(getarow_iOO, 4, 2, "subi vali", line_reader, ZRQ_getarownumnz, ZRQ_getarow);
 

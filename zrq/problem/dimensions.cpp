@@ -1,5 +1,5 @@
 // Task dimensions: sizes, capacities, counts and removal.
-#include "frame/zrq.hpp"
+#include "problem/common.hpp"
 
 namespace zrq {
 namespace {
@@ -20,13 +20,8 @@ ZRQ_FORWARD(getmaxnumvar__1, ZRQ_getmaxnumvar);
 ZRQ_FORWARD(getmaxnumanz64__1, ZRQ_getmaxnumanz64);
 ZRQ_FORWARD(getprobtype__1, ZRQ_getprobtype);
 
-template <auto Remove>
-PyObject* removal(method& m, task_handle task, array<int32_t>& subset) {
-    const int32_t num = m.group32(subset);
-    return m.call(Remove, task, num, subset).result();
-}
-ZRQ_METHOD(removecons_O_2, "subset", removal<ZRQ_removecons>);
-ZRQ_METHOD(removevars_O_2, "subset", removal<ZRQ_removevars>);
+ZRQ_METHOD(removecons_O_2, "subset", counted_list<ZRQ_removecons>);
+ZRQ_METHOD(removevars_O_2, "subset", counted_list<ZRQ_removevars>);
 
 }  // namespace
 }  // namespace zrq

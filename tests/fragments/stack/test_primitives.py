@@ -1,4 +1,5 @@
-"""Work-array primitives: axis products, the largest axis, the product-limit
+"""Work-array primitives: axis products (also those beside the block view,
+the stacking geometry and the tensor size), the largest axis, the product-limit
 test, shapes without one axis, and row-pointer table upkeep."""
 import mmap
 
@@ -25,12 +26,17 @@ WIDE_BETWEEN = {
 }
 NARROW_BETWEEN = {n: lambda w, acc, first, last, n=n: getattr(F, f"_c_closure_{n}")(acc, first, last, POS, w)
                   for n in (534, 528, 433, 424)}
+NARROW_BETWEEN[437] = lambda w, acc, first, last: F._c_closure_437(first, last, acc, POS, w)
 WIDE_LEADING = {
     540: lambda w, acc, naxes: F._c_closure_540(acc, POS, w, naxes),
     505: lambda w, acc, naxes: F._c_closure_505(naxes, POS, acc, w),
+    **{n: lambda w, acc, naxes, n=n: getattr(F, f"_c_closure_{n}")(naxes, acc, POS, w) for n in (461, 359, 355)},
 }
 NARROW_LEADING = {n: lambda w, acc, naxes, n=n: getattr(F, f"_c_closure_{n}")(acc, naxes, POS, w)
                   for n in (533, 527, 430, 423)}
+NARROW_LEADING[436] = lambda w, acc, naxes: F._c_closure_436(naxes, acc, POS, w)
+# A plain product beside the block view: the flag comes back as passed.
+NARROW_LEADING[554] = lambda w, acc, naxes: F._c_closure_554(naxes, True, acc, POS, w)[1]
 
 
 def wrap32(v):
@@ -91,7 +97,18 @@ def test_leading_products(entries, acc, naxes, product):
     ([3, 9, 2], 7, 1, 7),
 ])
 def test_largest_axis(entries, maxdim, naxes, largest):
-    assert F._c_closure_524(maxdim, naxes, POS, operand(entries)) == largest
+    w = operand(entries)
+    assert F._c_closure_524(maxdim, naxes, POS, w) == largest
+    assert F._c_closure_556(maxdim, naxes, POS, w) == largest
+    assert F._c_closure_439(maxdim, w, naxes, POS) == largest  # over a result shape
+
+
+@pytest.mark.parametrize("over", [False, True])
+def test_plain_product_returns_its_flag_unchanged(over):
+    w = operand([3, 5, 0])
+    assert F._c_closure_554(2, over, 2, POS, w) == (over, 30)
+    assert F._c_closure_554(0, over, 2, POS, w) == (over, 2)
+    assert F._c_closure_554(3, over, 2, POS, w) == (over, 0)
 
 
 @pytest.mark.parametrize("entries,naxes,prodmax,over", [

@@ -1,0 +1,1 @@
+FORMATS = {103: "iiiOOO", 96: "iiiiOiOO", 59: "iiiOiO"}

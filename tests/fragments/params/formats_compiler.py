@@ -1,0 +1,5 @@
+FORMATS = {
+    379: "iiOiOiiiOiiOiiiOiOiOiiiiOO",
+    385: "iiiiiiOOiiO",
+    389: "iiipiiiiiiiiOpOOiiiiOOOiiiOO",
+}

@@ -1,0 +1,12 @@
+"""The Task methods on affine expressions: rows, F, barF and g."""
+TASK = """
+putmaxnumafe_L_2 getnumafe__1 appendafes_L_2
+putafefentry_Lid_4 putafefentrylist_OOO_4 emptyafefrow_L_2 emptyafefcol_i_2 emptyafefrowlist_O_2
+emptyafefcollist_O_2 putafefrow_LOO_4 putafefrowlist_OOOOO_6 putafefcol_iOO_4 getafefrownumnz_L_2 getafefnumnz__1
+getafefrow_LOO_4 getafefrow_LOO_2 getafeftrip_OOO_4 getafeftrip_OOO_1
+putafebarfentry_LiOO_5 putafebarfentrylist_OOOOOO_7 putafebarfrow_LOOOOO_7 emptyafebarfrow_L_2
+emptyafebarfrowlist_O_2 putafebarfblocktriplet_OOOOO_6 getafebarfnumblocktriplets__1
+getafebarfblocktriplet_OOOOO_6 getafebarfblocktriplet_OOOOO_1 getafebarfnumrowentries_L_2 getafebarfrowinfo_L_2
+getafebarfrow_LOOOOO_7 getafebarfrow_LOOOOO_2
+putafeg_Ld_3 getafeg_L_2 putafeglist_OO_3 getafegslice_LLO_4 getafegslice_LLO_3 putafegslice_LLO_4
+""".split()

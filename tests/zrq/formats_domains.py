@@ -1,0 +1,9 @@
+"""The Task methods on domains."""
+TASK = """
+appendrdomain_L_2 appendrplusdomain_L_2 appendrminusdomain_L_2 appendrzerodomain_L_2 appendquadraticconedomain_L_2
+appendrquadraticconedomain_L_2 appendprimalgeomeanconedomain_L_2 appenddualgeomeanconedomain_L_2
+appendsvecpsdconedomain_L_2 appendprimalexpconedomain__1 appenddualexpconedomain__1
+appendprimalpowerconedomain_LO_3 appenddualpowerconedomain_LO_3
+putmaxnumdomain_L_2 getnumdomain__1 getdomaintype_L_2 getdomainn_L_2 getpowerdomaininfo_L_2
+getpowerdomainalpha_LO_3 getpowerdomainalpha_LO_2
+""".split()

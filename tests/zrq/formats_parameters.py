@@ -1,0 +1,6 @@
+TASK = """
+getdouparam_i_2 getintparam_i_2 getstrparamlen_i_2 getstrparam_iO_2 getnumparam_i_2
+putdouparam_id_3 putintparam_ii_3 putstrparam_is_3 putnadouparam_sd_3 putnaintparam_si_3 putnastrparam_ss_3
+putparam_ss_3 isdouparname_s_2 isintparname_s_2 isstrparname_s_2 setdefaults__1
+readparamfile_s_2 writeparamfile_s_2
+""".split()
