@@ -7,6 +7,7 @@ import re
 import numpy as np
 
 import _zrq
+from binding_checks import f64, i32, mv  # noqa: F401 (the tests take them from here too)
 from zarqo_hooks import HEADER
 
 # ZRQ_SK_BAS and the rest of the enumerations, as the header defines them.
@@ -19,18 +20,6 @@ INF = np.inf
 KEY_ARRAYS = ("skc", "skx", "skn")
 VALUE_ARRAYS = ("xc", "xx", "y", "slc", "suc", "slx", "sux", "snx")
 SOLUTION_ARRAYS = KEY_ARRAYS + VALUE_ARRAYS
-
-
-def mv(values, dtype):
-    return memoryview(np.ascontiguousarray(values, dtype=dtype))
-
-
-def i32(*values):
-    return mv(values, np.int32)
-
-
-def f64(*values):
-    return mv(values, np.float64)
 
 
 def key_of(lower, upper):

@@ -6,15 +6,11 @@ import numpy as np
 import pytest
 
 import _zrq
-from tasks import SMALL_LP, SOL_BAS, f64, i32, mv
+from binding_checks import f64, i32, i64, refused
+from tasks import SMALL_LP, SOL_BAS
 from zarqo_hooks import RES
 
 M, N = 2, 3
-
-
-def i64(*values):
-    return mv(values, np.int64)
-
 
 def zeros(n, dtype=np.float64):
     return memoryview(np.zeros(n, dtype))
@@ -122,11 +118,7 @@ REFUSALS = [
 
 @pytest.mark.parametrize("name,args,message", REFUSALS, ids=[r[0] for r in REFUSALS])
 def test_refusals_come_before_the_main_call(journal, task, name, args, message):
-    journal.reset()
-    with pytest.raises(TypeError) as info:
-        getattr(task, name)(*args)
-    assert str(info.value) == message
-    assert "ZRQ_" + name.split("_")[0] not in journal.names()
+    refused(journal, TypeError, message, getattr(task, name), *args)
 
 
 @pytest.mark.parametrize("name,args", [

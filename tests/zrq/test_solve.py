@@ -379,3 +379,33 @@ def test_log_lines_come_from_the_solver_and_from_a_thread_of_the_library():
     assert any(m.startswith("Cbc") for m in solver) and any(m.startswith("Clp") for m in solver)
     assert solver[-1].startswith("Optimizer terminated with code 0. The integer solution: problem status PRIM_FEAS, "
                                  "solution status INTEGER_OPTIMAL, primal objective 13.")
+
+
+# ---- information items ------------------------------------------------------------
+
+def solution_item(sol, figure):
+    return ENUM["DINF_SOL_FIRST"] + sol * ENUM["DINF_SOL_FIGURES"] + ENUM[f"SOLINF_{figure}"]
+
+
+def test_the_run_leaves_its_information_items():
+    t = SMALL_LP.task()
+    optimize(t)
+    assert t.getintinf_i_2(ENUM["IINF_OPTIMIZE_RESPONSE"]) == (0, 0)
+    iterations = t.getintinf_i_2(ENUM["IINF_SIM_DUAL_ITER"])[1]
+    assert iterations > 0 and t.getlintinf_i_2(ENUM["LIINF_SIM_ITER"]) == (0, iterations)
+    for sol in (SOL_BAS, SOL_ITR):
+        assert t.getdouinf_i_2(solution_item(sol, "PRIMAL_OBJ"))[1] == pytest.approx(1.25)
+        assert t.getdouinf_i_2(solution_item(sol, "DUAL_OBJ"))[1] == pytest.approx(1.25)
+    assert t.getdouinf_i_2(ENUM["DINF_OPTIMIZER_TIME"])[1] >= 0.0
+
+    t = KNAPSACK.task()
+    optimize(t)
+    assert t.getdouinf_i_2(ENUM["DINF_MIO_OBJ_BOUND"])[1] == pytest.approx(13.0)
+    assert t.getdouinf_i_2(ENUM["DINF_MIO_OBJ_ABS_GAP"])[1] == pytest.approx(0.0, abs=1e-9)
+    assert t.getdouinf_i_2(solution_item(SOL_ITG, "PRIMAL_OBJ")) == (0, 13.0)
+    assert t.getdouinf_i_2(solution_item(SOL_BAS, "PRIMAL_OBJ")) == (0, 0.0)
+
+    with_quadratic_constraint(t)
+    assert t.optimizetrm__1() == (RES["ERR_UNSUPPORTED"], None)
+    assert t.getintinf_i_2(ENUM["IINF_OPTIMIZE_RESPONSE"]) == (0, RES["ERR_UNSUPPORTED"])
+    assert t.getdouinf_i_2(ENUM["DINF_MIO_OBJ_BOUND"]) == (0, 0.0)

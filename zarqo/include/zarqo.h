@@ -1180,7 +1180,10 @@ ZRQ_API int ZRQ_strtosk(ZRQtask_t task, const char* str, int32_t* sk);
  * asked to stop (an integer task keeps the best solution found, with
  * feasible statuses; other tasks keep none), ZRQ_RES_TRM_STALL when the
  * solver gave up or its answer does not hold (no solution). The solvers'
- * log goes to the log stream. */
+ * log goes to the log stream. The run leaves its information items: the
+ * response (the termination code, or the refusal), simplex iterations,
+ * nodes and times, the bound and gaps of an integer search, and the
+ * objective values of each solution (the solution violations stay 0). */
 ZRQ_API int ZRQ_optimizetrm(ZRQtask_t task, int32_t* trmcode);
 /* Succeeds on a task with nothing to convert (linear, integer); a task
  * with quadratic terms gets ZRQ_RES_ERR_UNSUPPORTED. */

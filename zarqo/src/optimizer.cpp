@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <thread>
 
 #include "calls.hpp"
 #include "certificates.hpp"
 #include "dense.hpp"
+#include "information.hpp"
 #include "items.hpp"
 #include "program.hpp"
 #include "solvable.hpp"
@@ -46,8 +48,8 @@ void require_convex(const task_data& d) {
 }
 
 std::string problem_summary(const task_data& d) {
-    const char* kind = !d.quad.objective.empty() ? "quadratic objective" : "linear";
-    return text("Optimizing a %s task: %d constraints, %d variables (%d integer), %lld nonzeros, %lld quadratic "
+    const char* kind = !d.quad.objective.empty() ? "task with a quadratic objective" : "linear task";
+    return text("Optimizing a %s: %d constraints, %d variables (%d integer), %lld nonzeros, %lld quadratic "
                 "terms; %s.\n",
                 kind, d.numcon, d.numvar, d.vartypes.integers(), static_cast<long long>(d.a.nonzeros()),
                 static_cast<long long>(d.quad.nonzeros()), d.obj.maximize() ? "maximize" : "minimize");
@@ -167,6 +169,43 @@ std::string outcome_line(const task_data& d, int32_t trmcode) {
     return text("Optimizer terminated with code %d and no solution.\n", trmcode);
 }
 
+// What the run leaves in the information items: its response, effort and
+// time, the bound of an integer search, and each solution's objectives.
+// The items of an earlier run go first.
+void record_information(task& t, const program* p, const answer* a, int32_t response, double seconds) {
+    information& info = t.info;
+    for (int32_t item : {ZRQ_DINF_OPTIMIZER_TIME, ZRQ_DINF_SIM_TIME, ZRQ_DINF_MIO_TIME, ZRQ_DINF_MIO_OBJ_BOUND,
+                         ZRQ_DINF_MIO_OBJ_ABS_GAP, ZRQ_DINF_MIO_OBJ_REL_GAP})
+        info.dou[item] = 0.0;
+    for (int32_t k = 0; k < ZRQ_DINF_SOL_SLOTS * ZRQ_DINF_SOL_FIGURES; ++k) info.dou[ZRQ_DINF_SOL_FIRST + k] = 0.0;
+    info.integer[ZRQ_IINF_SIM_DUAL_ITER] = info.integer[ZRQ_IINF_SIM_PRIMAL_ITER] = 0;
+    info.lint[ZRQ_LIINF_SIM_ITER] = info.lint[ZRQ_LIINF_MIO_NODES] = 0;
+    set_int_info(t, ZRQ_IINF_OPTIMIZE_RESPONSE, response);
+    if (!p || !a) return;
+    set_double_info(t, ZRQ_DINF_OPTIMIZER_TIME, seconds);
+    if (p->any_integer()) {
+        set_double_info(t, ZRQ_DINF_MIO_TIME, seconds);
+        set_long_info(t, ZRQ_LIINF_MIO_NODES, a->nodes);
+        const solution& s = t.data.sols.slots[ZRQ_SOL_ITG];
+        if (s.defined && !s.xx.empty() && s.solsta != ZRQ_SOL_STA_UNKNOWN) {
+            const double gap = std::fabs(primal_objective(t.data, s) - s.bound);
+            set_double_info(t, ZRQ_DINF_MIO_OBJ_BOUND, s.bound);
+            set_double_info(t, ZRQ_DINF_MIO_OBJ_ABS_GAP, gap);
+            set_double_info(t, ZRQ_DINF_MIO_OBJ_REL_GAP, gap / std::max(1.0, std::fabs(s.bound)));
+        }
+    } else if (p->q.empty()) {
+        set_double_info(t, ZRQ_DINF_SIM_TIME, seconds);
+        set_int_info(t, ZRQ_IINF_SIM_DUAL_ITER, static_cast<int32_t>(std::min<int64_t>(a->iterations, INT32_MAX)));
+    }
+    if (p->q.empty()) set_long_info(t, ZRQ_LIINF_SIM_ITER, a->iterations);
+    for (int32_t which = 0; which < num_solutions; ++which) {
+        const solution& s = t.data.sols.slots[which];
+        if (!s.defined) continue;
+        set_double_info(t, solution_info_item(which, ZRQ_SOLINF_PRIMAL_OBJ), primal_objective(t.data, s));
+        set_double_info(t, solution_info_item(which, ZRQ_SOLINF_DUAL_OBJ), dual_objective(t.data, s, which));
+    }
+}
+
 }  // namespace
 
 void require_optimizable(const task_data& d) {
@@ -177,8 +216,14 @@ void require_optimizable(const task_data& d) {
 int32_t optimize_task(task& t) {
     task_data& d = t.data;
     d.sols.clear();
-    require_optimizable(d);
+    try {
+        require_optimizable(d);
+    } catch (const error& refused) {
+        record_information(t, nullptr, nullptr, refused.code, 0.0);
+        throw;
+    }
     if (report_progress(t, ZRQ_CALLBACK_BEGIN_OPTIMIZER, false)) {
+        record_information(t, nullptr, nullptr, ZRQ_RES_TRM_STOPPED, 0.0);
         emit(t, ZRQ_STREAM_LOG, "Optimizer stopped before it started.\n");
         return ZRQ_RES_TRM_STOPPED;
     }
@@ -190,8 +235,9 @@ int32_t optimize_task(task& t) {
     const auto start = std::chrono::steady_clock::now();
     const answer a = solve(p, events);
     const int32_t trmcode = keep_answer(d, p, a);
-    d.sols.last_run = {true, solver_name(p), a.iterations, a.nodes,
-                       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), trmcode};
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    d.sols.last_run = {true, solver_name(p), a.iterations, a.nodes, seconds, trmcode};
+    record_information(t, &p, &a, trmcode, seconds);
     report_progress(t, ZRQ_CALLBACK_END_OPTIMIZER, true);
     emit(t, ZRQ_STREAM_LOG, outcome_line(d, trmcode));
     return trmcode;
