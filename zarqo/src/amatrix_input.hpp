@@ -19,7 +19,14 @@ struct truncation {
         if (v != 0.0) ++dropped;
         return false;
     }
+    // Counts those of n values that are not kept.
+    void count(int64_t n, const double* values) {
+        for (int64_t k = 0; k < n; ++k) keeps(values[k]);
+    }
 };
+
+// 0 <= index < end, the test of the hot loops; require_index says why not.
+inline bool within(int32_t index, int32_t end) { return static_cast<uint32_t>(index) < static_cast<uint32_t>(end); }
 
 // One row or column from n indices in [0, end) and their values; no index twice.
 line gather_line(const list_names& names, int64_t n, const int32_t* sub, const double* val, int32_t end,
