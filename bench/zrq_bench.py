@@ -10,7 +10,9 @@ Two tables:
   plain copy of the three arrays.
 
 Each pair is timed in one process, interleaved, the minimum over the
-repeats kept, so that drift of the machine cancels. Before timing, each
+repeats kept, so that drift of the machine cancels; times are the
+thread's CPU time, so that waiting for a core shared with other work
+does not count. Before timing, each
 reference is checked to leave exactly what its method leaves.
 
     /usr/bin/python3 bench/zrq_bench.py [--repeats N] [--entries N]
@@ -35,10 +37,10 @@ def build():
 
 def loop_time(f, args, calls):
     """Nanoseconds per call of f(*args), over `calls` calls."""
-    start = time.perf_counter_ns()
+    start = time.thread_time_ns()
     for _ in itertools.repeat(None, calls):
         f(*args)
-    return (time.perf_counter_ns() - start) / calls
+    return (time.thread_time_ns() - start) / calls
 
 
 def interleaved(variants, repeats, calls):
@@ -109,15 +111,15 @@ def fixed_costs(np, _zrq, ref, repeats):
     rows = []
     for name, args in [("getnumcon__1", ()), ("putaijlist64_OOO_4", empty)]:
         ours, theirs = getattr(t, name), ref.bind(t, name)
-        b, r = interleaved([(ours, args), (theirs, args)], repeats, 20000)
+        b, r = interleaved([(ours, args), (theirs, args)], repeats, 5000)
         rows.append((f"{name} ({len(args[0]) if args else 0} entries)", b, r))
     return rows
 
 
 def timed_once(f):
-    start = time.perf_counter_ns()
+    start = time.thread_time_ns()
     f()
-    return time.perf_counter_ns() - start
+    return time.thread_time_ns() - start
 
 
 def bulk(np, _zrq, ref, repeats, count, shape, entries):
@@ -143,7 +145,7 @@ def bulk(np, _zrq, ref, repeats, count, shape, entries):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--repeats", type=int, default=15)
+    parser.add_argument("--repeats", type=int, default=40)
     parser.add_argument("--entries", type=int, default=10 ** 6)
     options = parser.parse_args()
     build()
@@ -163,7 +165,7 @@ def main():
              ("random, 10^3 x 10^3", (10 ** 3, 10 ** 3), random_entries),
              ("rows of 10, 10^5 x 10^5", (count // 10, 10 ** 5), row_major_entries)]
     for label, shape, entries in cases:
-        c = bulk(np, _zrq, ref, max(3, options.repeats // 5), count, shape, entries)
+        c = bulk(np, _zrq, ref, max(3, options.repeats // 4), count, shape, entries)
         print(f"  {label:42} {c['put']:8.1f} {c['settle']:8.1f} {c['get']:10.1f} {c['copy']:7.2f} "
               f"{(c['put'] + c['settle']) / c['copy']:10.0f}x")
 

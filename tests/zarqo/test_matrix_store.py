@@ -246,19 +246,43 @@ def test_edits_and_reads_agree_with_a_dense_matrix(shape, bulk, seed):
     p.check_triplets()
 
 
-@pytest.mark.parametrize("m,n,k", [
-    (300, 200, 2000),   # short columns
-    (60, 4, 2000),      # long columns over few rows
-    (5000, 3, 900),     # long columns over many rows
-], ids=["short", "long-narrow", "long-wide"])
-def test_a_bulk_list_in_any_order_with_repeats(m, n, k):
+def by_rows(i, j):
+    order = np.lexsort((j, i))
+    return i[order], j[order]
+
+
+def by_columns(i, j):
+    order = np.lexsort((i, j))
+    return i[order], j[order]
+
+
+def columns_only(i, j):
+    order = np.argsort(j, kind="stable")
+    return i[order], j[order]
+
+
+@pytest.mark.parametrize("m,n,k,order", [
+    (300, 200, 2000, None),         # short columns
+    (60, 4, 2000, None),            # long columns over few rows
+    (5000, 3, 900, None),           # long columns over many rows
+    (700, 600, 60000, None),          # many entries over many columns
+    (700, 600, 60000, by_rows),       # ... given row by row
+    (700, 600, 60000, by_columns),    # ... given column by column
+    (700, 600, 60000, columns_only),  # ... given by columns, rows in any order
+], ids=["short", "long-narrow", "long-wide", "many", "many-by-rows", "many-by-columns", "many-by-columns-only"])
+def test_a_bulk_list_with_repeats(m, n, k, order):
+    """Into an empty matrix, then over what it holds; some positions named
+    twice in a row, some far apart."""
     rng = np.random.default_rng(k)
     p = Pair(m, n)
-    p.putaijlist(rng.integers(0, m, k), rng.integers(0, n, k), rng.uniform(1, 2, k))
-    i, j = rng.integers(0, m, k), rng.integers(0, n, k)
-    repeated = np.concatenate([i, i[: k // 3]]), np.concatenate([j, j[: k // 3]])
-    p.putaijlist(*repeated, random_values(rng, len(repeated[0])))
-    p.check_triplets()
+    for _ in range(2):
+        i, j = rng.integers(0, m, k), rng.integers(0, n, k)
+        if order:
+            i, j = order(np.concatenate([i, i[: k // 3]]), np.concatenate([j, j[: k // 3]]))
+        else:
+            i, j = np.concatenate([i, i[: k // 3]]), np.concatenate([j, j[: k // 3]])
+        p.putaijlist(i, j, random_values(rng, len(i)))
+        p.check_triplets()
     p.check_slice(False, 0, n)
 
 

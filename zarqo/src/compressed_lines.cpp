@@ -1,85 +1,9 @@
 #include "compressed_lines.hpp"
 
 #include <algorithm>
-#include <cmath>
-#include <tuple>
-#include <utility>
 
 namespace zarqo {
-namespace {
 
-// Lines at most this long are sorted by insertion.
-constexpr int64_t short_line = 32;
-
-// Sorts the positions [b, e) of a line by index, equal indices keeping
-// their order, by the method that suits the line's length and index
-// range. `keys` and `values` are scratch space that grows as needed.
-class line_sorter {
-public:
-    void sort(int32_t* index, double* value, int64_t b, int64_t e) {
-        const int64_t n = e - b;
-        if (n <= short_line) return insertion(index + b, value + b, n);
-        const auto [low, high] = std::minmax_element(index + b, index + e);
-        const int64_t range = int64_t{*high} - *low + 1;
-        if (range <= 4 * n)
-            counting(index + b, value + b, n, *low, range);
-        else
-            keyed(index + b, value + b, n);
-    }
-
-private:
-    static void insertion(int32_t* index, double* value, int64_t n) {
-        for (int64_t k = 1; k < n; ++k) {
-            const int32_t i = index[k];
-            const double v = value[k];
-            int64_t at = k;
-            for (; at > 0 && index[at - 1] > i; --at) {
-                index[at] = index[at - 1];
-                value[at] = value[at - 1];
-            }
-            index[at] = i;
-            value[at] = v;
-        }
-    }
-
-    // Indices of a narrow range: counted, then placed.
-    void counting(int32_t* index, double* value, int64_t n, int32_t low, int64_t range) {
-        counts_.assign(static_cast<std::size_t>(range) + 1, 0);
-        for (int64_t k = 0; k < n; ++k) ++counts_[index[k] - low + 1];
-        for (int64_t r = 0; r < range; ++r) counts_[r + 1] += counts_[r];
-        keys_.resize(n);
-        values_.resize(n);
-        for (int64_t k = 0; k < n; ++k) {
-            const int64_t at = counts_[index[k] - low]++;
-            keys_[at] = static_cast<uint64_t>(index[k]);
-            values_[at] = value[k];
-        }
-        for (int64_t k = 0; k < n; ++k) {
-            index[k] = static_cast<int32_t>(keys_[k]);
-            value[k] = values_[k];
-        }
-    }
-
-    // Any other: sorted by index and position, one 64-bit key each.
-    void keyed(int32_t* index, double* value, int64_t n) {
-        keys_.resize(n);
-        values_.assign(value, value + n);
-        for (int64_t k = 0; k < n; ++k) keys_[k] = uint64_t{static_cast<uint32_t>(index[k])} << 32 | static_cast<uint64_t>(k);
-        std::sort(keys_.begin(), keys_.end());
-        for (int64_t k = 0; k < n; ++k) {
-            index[k] = static_cast<int32_t>(keys_[k] >> 32);
-            value[k] = values_[keys_[k] & 0xffffffffu];
-        }
-    }
-
-    std::vector<int64_t> counts_;
-    std::vector<uint64_t> keys_;
-    std::vector<double> values_;
-};
-
-// Counts of each line, held at the line's own place, become the line
-// starts (the last one the total): placing entries at starts[k]++ then
-// moves each start to where the next line starts.
 void to_starts(std::vector<int64_t>& starts) {
     int64_t total = 0;
     for (int64_t& s : starts) {
@@ -88,20 +12,11 @@ void to_starts(std::vector<int64_t>& starts) {
         total += count;
     }
 }
-// Undoes that move once every entry is placed.
+
 void back_to_starts(std::vector<int64_t>& starts) {
     for (std::size_t k = starts.size() - 1; k > 0; --k) starts[k] = starts[k - 1];
     starts[0] = 0;
 }
-
-// Whether positions [b, e) hold strictly ascending indices.
-bool ascending(const int32_t* index, int64_t b, int64_t e) {
-    for (int64_t k = b + 1; k < e; ++k)
-        if (index[k] <= index[k - 1]) return false;
-    return true;
-}
-
-}  // namespace
 
 int64_t compressed_lines::find(int32_t k, int32_t i) const {
     const auto first = index.begin() + begin(k), last = index.begin() + end(k);
@@ -112,45 +27,6 @@ int64_t compressed_lines::find(int32_t k, int32_t i) const {
 int64_t compressed_lines::bytes() const {
     return static_cast<int64_t>(starts.capacity() * sizeof(int64_t) + index.capacity() * sizeof(int32_t) +
                                 value.capacity() * sizeof(double));
-}
-
-compressed_lines gather(int32_t lines, int64_t n, const int32_t* line_of, const int32_t* index, const double* value,
-                        double tolzero) {
-    compressed_lines out;
-    out.starts.assign(static_cast<std::size_t>(lines) + 1, 0);
-    for (int64_t k = 0; k < n; ++k) ++out.starts[line_of[k]];
-    to_starts(out.starts);
-    out.index.resize(n);
-    out.value.resize(n);
-    for (int64_t k = 0; k < n; ++k) {
-        const int64_t at = out.starts[line_of[k]]++;
-        const double v = value[k];
-        out.index[at] = index[k];
-        out.value[at] = std::fabs(v) > tolzero ? v : 0.0;
-    }
-    back_to_starts(out.starts);
-    // Each line sorted, then of equal indices the last kept: a line given
-    // in order costs one look.
-    line_sorter sorter;
-    int32_t* index_at = out.index.data();
-    double* value_at = out.value.data();
-    int64_t kept = 0;
-    int64_t b = 0;
-    for (int32_t k = 0; k < lines; ++k) {
-        const int64_t e = out.starts[k + 1];
-        if (!ascending(index_at, b, e)) sorter.sort(index_at, value_at, b, e);
-        for (int64_t at = b; at < e; ++at) {
-            if (at + 1 < e && index_at[at + 1] == index_at[at]) continue;
-            index_at[kept] = index_at[at];
-            value_at[kept] = value_at[at];
-            ++kept;
-        }
-        b = e;
-        out.starts[k + 1] = kept;
-    }
-    out.index.resize(kept);
-    out.value.resize(kept);
-    return out;
 }
 
 compressed_lines overlay(const compressed_lines& base, const compressed_lines& top, bool drop_zeros) {
@@ -226,12 +102,16 @@ void transpose_into(const compressed_lines& a, int32_t first, int32_t last, int3
     for (int32_t i : a.index)
         if (i >= first && i < last) ++starts[i - first];
     to_starts(starts);
+    // The line of each entry follows from the starts and is written in
+    // order: only the indices and values are scattered.
+    if (line_out)
+        for (int32_t i = first; i < last; ++i)
+            std::fill(line_out + starts[i - first], line_out + starts[i - first + 1], i);
     for (int32_t k = 0; k < a.lines(); ++k)
         for (int64_t p = a.begin(k); p < a.end(k); ++p) {
             const int32_t i = a.index[p];
             if (i < first || i >= last) continue;
             const int64_t to = starts[i - first]++;
-            if (line_out) line_out[to] = i;
             if (index_out) index_out[to] = k;
             if (value_out) value_out[to] = a.value[p];
         }

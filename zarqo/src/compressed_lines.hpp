@@ -31,12 +31,19 @@ struct compressed_lines {
     int64_t bytes() const;
 };
 
-// n entries, entry k at index[k] of line line_of[k] (0 <= line < lines),
-// as compressed lines: within a line by index, of entries at one index
+// A counting sort's bookkeeping: the count of each line, held at the
+// line's own place, becomes its start (the last place the total); placing
+// entries at starts[line]++ then moves each start to where the next line
+// starts, which back_to_starts undoes.
+void to_starts(std::vector<int64_t>& starts);
+void back_to_starts(std::vector<int64_t>& starts);
+
+// n entries, entry k at index[k] (0 <= index < indices) of line
+// line_of[k] (0 <= line < lines), as compressed lines: within a line by index, of entries at one index
 // the last given kept. Values of magnitude at most tolzero become zeros,
 // which are kept too.
-compressed_lines gather(int32_t lines, int64_t n, const int32_t* line_of, const int32_t* index, const double* value,
-                        double tolzero);
+compressed_lines gather(int32_t lines, int32_t indices, int64_t n, const int32_t* line_of, const int32_t* index,
+                        const double* value, double tolzero);
 
 // The lines of `base` with those of `top` laid over them (both with the
 // same number of lines): at an index both hold, top's value wins. With

@@ -61,7 +61,7 @@ void matrix::state::merge(int64_t n, const int32_t* subi, const int32_t* subj, c
         for (int32_t j = 0; j < columns; ++j) top.starts[j + 1] += top.starts[j];
     }
     if (n > 0) {
-        compressed_lines written = gather(columns, n, subj, subi, values, tolzero);
+        compressed_lines written = gather(columns, rows, n, subj, subi, values, tolzero);
         top = top.entries() > 0 ? overlay(top, written, false) : std::move(written);
     }
     if (top.entries() > 0) {

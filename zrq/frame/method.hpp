@@ -18,27 +18,38 @@
 
 namespace zrq {
 
-template <class T>
-constexpr char result_letter() {
-    if constexpr (std::is_same_v<T, int32_t>) return 'i';
-    else if constexpr (std::is_same_v<T, int64_t>) return 'L';
-    else if constexpr (std::is_same_v<T, double>) return 'd';
-    else if constexpr (std::is_same_v<T, PyObject*>) return 'N';  // a new reference, handed over
-    else static_assert(sizeof(T) == 0, "no response format for this type");
+// A response value as a new reference; a PyObject* is one already, handed over.
+inline PyObject* response_item(int32_t v) { return PyLong_FromLong(v); }
+inline PyObject* response_item(int64_t v) { return PyLong_FromLongLong(v); }
+inline PyObject* response_item(double v) { return PyFloat_FromDouble(v); }
+inline PyObject* response_item(PyObject* v) { return v; }
+
+// A tuple of new references, taken over; NULL when any is NULL or the
+// tuple cannot be made, all of them let go then.
+template <std::size_t N>
+PyObject* tuple_of(std::array<PyObject*, N> items) {
+    PyObject* tuple = nullptr;
+    bool complete = true;
+    for (PyObject* item : items) complete = complete && item;
+    if (complete) tuple = PyTuple_New(N);
+    if (!tuple) {
+        for (PyObject* item : items) Py_XDECREF(item);
+        return nullptr;
+    }
+    for (std::size_t k = 0; k < N; ++k) PyTuple_SET_ITEM(tuple, k, items[k]);
+    return tuple;
 }
 
-// "i" and the value's letter, or "i(...)" for several values.
+// (code, None), (0, value) or (0, (v1, v2, ...)).
+inline PyObject* code_response(int code) { return tuple_of<2>({PyLong_FromLong(code), Py_NewRef(Py_None)}); }
+template <class V>
+PyObject* response(const V& value) {
+    return tuple_of<2>({PyLong_FromLong(0), response_item(value)});
+}
 template <class... V>
-constexpr auto response_format() {
-    constexpr std::size_t n = sizeof...(V);
-    std::array<char, (n > 1 ? n + 4 : n + 2)> f{};
-    std::size_t at = 0;
-    f[at++] = 'i';
-    if (n > 1) f[at++] = '(';
-    ((f[at++] = result_letter<V>()), ...);
-    if (n > 1) f[at++] = ')';
-    f[at] = '\0';
-    return f;
+    requires(sizeof...(V) > 1)
+PyObject* response(const V&... values) {
+    return tuple_of<2>({PyLong_FromLong(0), tuple_of<sizeof...(V)>({response_item(values)...})});
 }
 
 // An output array that the library allocates and returns by address
@@ -191,9 +202,10 @@ public:
     template <class... V>
     PyObject* result(const V&... values) {
         if (state_ == state::raised) return nullptr;
-        if (state_ == state::returned || sizeof...(V) == 0) return Py_BuildValue("iO", code_, Py_None);
-        static constexpr auto format = response_format<V...>();
-        return Py_BuildValue(format.data(), 0, values...);
+        if constexpr (sizeof...(V) == 0)
+            return code_response(code_);
+        else
+            return state_ == state::returned ? code_response(code_) : response(values...);
     }
 
 private:
