@@ -9,17 +9,19 @@ Two tables:
   empty task and read back as triplets, in ns per entry, set against a
   plain copy of the three arrays.
 
-Each pair is timed in one process, interleaved, the minimum over the
-repeats kept, so that drift of the machine cancels; times are the
-thread's CPU time, so that waiting for a core shared with other work
+Each pair is timed in one process, taking turns: the times shown are the
+minimum over the repeats, the fixed-cost ratio the median of the ratios
+of neighbouring timings, so that drift of the machine cancels. Times are
+the thread's CPU time, so that waiting for a core shared with other work
 does not count. Before timing, each
 reference is checked to leave exactly what its method leaves.
 
-    /usr/bin/python3 bench/zrq_bench.py [--repeats N] [--entries N]
+    /usr/bin/python3 bench/zrq_bench.py [--repeats N] [--entries N] [--only fixed|matrix]
 """
 import argparse
 import itertools
 import pathlib
+import statistics
 import subprocess
 import sys
 import time
@@ -43,13 +45,21 @@ def loop_time(f, args, calls):
     return (time.thread_time_ns() - start) / calls
 
 
-def interleaved(variants, repeats, calls):
-    """The minimum time per call of each (f, args), the variants taking turns."""
-    best = [float("inf")] * len(variants)
-    for _ in range(repeats):
-        for k, (f, args) in enumerate(variants):
-            best[k] = min(best[k], loop_time(f, args, calls))
-    return best
+def paired(ours, theirs, repeats, calls):
+    """The minimum time per call of each, and the median of the ratios of
+    neighbouring timings: the two take turns, in both orders, so that
+    each ratio sets them against each other under the same load."""
+    best = [float("inf"), float("inf")]
+    ratios = []
+    for r in range(repeats):
+        order = (0, 1) if r % 2 == 0 else (1, 0)
+        times = [0.0, 0.0]
+        for k in order:
+            f, args = (ours, theirs)[k]
+            times[k] = loop_time(f, args, calls)
+            best[k] = min(best[k], times[k])
+        ratios.append(times[0] / times[1])
+    return best[0], best[1], statistics.median(ratios)
 
 
 def task(np, _zrq, m, n):
@@ -111,8 +121,8 @@ def fixed_costs(np, _zrq, ref, repeats):
     rows = []
     for name, args in [("getnumcon__1", ()), ("putaijlist64_OOO_4", empty)]:
         ours, theirs = getattr(t, name), ref.bind(t, name)
-        b, r = interleaved([(ours, args), (theirs, args)], repeats, 5000)
-        rows.append((f"{name} ({len(args[0]) if args else 0} entries)", b, r))
+        rows.append((f"{name} ({len(args[0]) if args else 0} entries)", *paired((ours, args), (theirs, args), repeats,
+                                                                              2000)))
     return rows
 
 
@@ -145,8 +155,9 @@ def bulk(np, _zrq, ref, repeats, count, shape, entries):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--repeats", type=int, default=40)
+    parser.add_argument("--repeats", type=int, default=200)
     parser.add_argument("--entries", type=int, default=10 ** 6)
+    parser.add_argument("--only", choices=["fixed", "matrix"])
     options = parser.parse_args()
     build()
     import numpy as np
@@ -154,18 +165,26 @@ def main():
     import _zrq_reference as ref
 
     check_references(np, _zrq, ref)
-    print("binding fixed cost                      binding ns  reference ns   ratio")
-    for label, b, r in sorted(fixed_costs(np, _zrq, ref, options.repeats), key=lambda row: row[1] / row[2]):
-        print(f"  {label:36} {b:10.1f} {r:12.1f} {b / r:8.3f}")
+    if options.only != "matrix":
+        fixed_table(np, _zrq, ref, options.repeats)
+    if options.only != "fixed":
+        matrix_table(np, _zrq, ref, options.repeats, options.entries)
 
-    count = options.entries
+
+def fixed_table(np, _zrq, ref, repeats):
+    print("binding fixed cost                      binding ns  reference ns   ratio (median of paired timings)")
+    for label, b, r, ratio in sorted(fixed_costs(np, _zrq, ref, repeats), key=lambda row: row[3]):
+        print(f"  {label:36} {b:10.1f} {r:12.1f} {ratio:8.3f}")
+
+
+def matrix_table(np, _zrq, ref, repeats, count):
     print(f"\nconstraint matrix, {count} entries        ns per entry: put  +settle   getatrip    copy  "
           "(put+settle)/copy")
     cases = [("random, 10^5 x 10^5", (10 ** 5, 10 ** 5), random_entries),
              ("random, 10^3 x 10^3", (10 ** 3, 10 ** 3), random_entries),
              ("rows of 10, 10^5 x 10^5", (count // 10, 10 ** 5), row_major_entries)]
     for label, shape, entries in cases:
-        c = bulk(np, _zrq, ref, max(3, options.repeats // 4), count, shape, entries)
+        c = bulk(np, _zrq, ref, max(3, repeats // 20), count, shape, entries)
         print(f"  {label:42} {c['put']:8.1f} {c['settle']:8.1f} {c['get']:10.1f} {c['copy']:7.2f} "
               f"{(c['put'] + c['settle']) / c['copy']:10.0f}x")
 

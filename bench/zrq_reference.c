@@ -1,9 +1,11 @@
 /* The binding's fixed path written by hand: each function here does what a
- * _zrq method does around its library call (parse the arguments, take the
+ * _zrq method does around its library call (take the arguments, take the
  * buffers of the memoryviews, test their lengths, release the interpreter
- * lock around the call, build the response tuple), in plain C, so that the
- * benchmark can set the binding's cost against it. Also a plain copy of a
- * triplet list, the floor for a bulk write or read of one.
+ * lock around the call, build the response tuple) in plain C, the quickest
+ * way the C API offers: the arguments straight from the tuple, the response
+ * built item by item. The benchmark sets the binding's cost against it.
+ * Also a plain copy of a triplet list, the floor for a bulk write or read
+ * of one.
  *
  * The functions are bound to a _zrq.Task object with bind(task, name): the
  * task is their `self`, as it is for the binding's methods. */
@@ -23,7 +25,20 @@ typedef struct {
 
 static ZRQtask_t task_of(PyObject* self) { return ((task_object*)self)->task; }
 
-static PyObject* response(int code) { return Py_BuildValue("iO", code, Py_None); }
+/* (first, second), taking both references; NULL if either is. */
+static PyObject* pair(PyObject* first, PyObject* second) {
+    PyObject* tuple = first && second ? PyTuple_New(2) : NULL;
+    if (!tuple) {
+        Py_XDECREF(first);
+        Py_XDECREF(second);
+        return NULL;
+    }
+    PyTuple_SET_ITEM(tuple, 0, first);
+    PyTuple_SET_ITEM(tuple, 1, second);
+    return tuple;
+}
+
+static PyObject* response(int code) { return pair(PyLong_FromLong(code), Py_NewRef(Py_None)); }
 
 /* getnumcon__1 */
 static PyObject* getnumcon(PyObject* self, PyObject* unused) {
@@ -35,7 +50,7 @@ static PyObject* getnumcon(PyObject* self, PyObject* unused) {
     code = ZRQ_getnumcon(task, &numcon);
     Py_END_ALLOW_THREADS
     if (code != 0) return response(code);
-    return Py_BuildValue("ii", 0, numcon);
+    return pair(PyLong_FromLong(0), PyLong_FromLong(numcon));
 }
 
 /* A memoryview with first stride `width`, or None (no buffer, length 0). */
@@ -73,8 +88,11 @@ typedef struct {
 static int triplets(PyObject* args, triplet_views* t, int writable) {
     static const char* names[3] = {"subi", "subj", "val"};
     static const Py_ssize_t widths[3] = {sizeof(int32_t), sizeof(int32_t), sizeof(double)};
-    memset(t, 0, sizeof *t);
-    if (!PyArg_ParseTuple(args, "OOO", &t->objects[0], &t->objects[1], &t->objects[2])) return 0;
+    if (PyTuple_GET_SIZE(args) != 3) {
+        PyErr_Format(PyExc_TypeError, "function takes exactly 3 arguments (%zd given)", PyTuple_GET_SIZE(args));
+        return 0;
+    }
+    for (int k = 0; k < 3; ++k) t->objects[k] = PyTuple_GET_ITEM(args, k);
     for (int k = 0; k < 3; ++k)
         if (!view(t->objects[k], &t->buffers[k], widths[k], writable, names[k])) {
             release(t->objects, t->buffers, k);

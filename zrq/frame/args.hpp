@@ -49,6 +49,9 @@ struct argument {
 class memoryview_argument : public argument {
 public:
     static constexpr int inputs = 1;
+    // The buffer stays unwritten until it is held: a method's arguments are
+    // made on every call.
+    memoryview_argument() {}
     ~memoryview_argument();
     bool given() const { return object != Py_None; }
     // The first shape entry; 0 for None.
@@ -61,7 +64,7 @@ protected:
     void* data() const { return held_ ? buffer_.buf : nullptr; }
 
 private:
-    Py_buffer buffer_{};
+    Py_buffer buffer_;
     bool held_ = false;
 };
 

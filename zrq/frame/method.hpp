@@ -8,6 +8,7 @@
 #include <Python.h>
 
 #include <array>
+#include <climits>
 #include <type_traits>
 #include <cstdint>
 #include <initializer_list>
@@ -26,30 +27,28 @@ inline PyObject* response_item(PyObject* v) { return v; }
 
 // A tuple of new references, taken over; NULL when any is NULL or the
 // tuple cannot be made, all of them let go then.
-template <std::size_t N>
-PyObject* tuple_of(std::array<PyObject*, N> items) {
-    PyObject* tuple = nullptr;
-    bool complete = true;
-    for (PyObject* item : items) complete = complete && item;
-    if (complete) tuple = PyTuple_New(N);
+template <class... O>
+PyObject* tuple_of(O*... items) {
+    PyObject* tuple = (items && ...) ? PyTuple_New(sizeof...(O)) : nullptr;
     if (!tuple) {
-        for (PyObject* item : items) Py_XDECREF(item);
+        (Py_XDECREF(items), ...);
         return nullptr;
     }
-    for (std::size_t k = 0; k < N; ++k) PyTuple_SET_ITEM(tuple, k, items[k]);
+    Py_ssize_t k = 0;
+    (PyTuple_SET_ITEM(tuple, k++, items), ...);
     return tuple;
 }
 
 // (code, None), (0, value) or (0, (v1, v2, ...)).
-inline PyObject* code_response(int code) { return tuple_of<2>({PyLong_FromLong(code), Py_NewRef(Py_None)}); }
+inline PyObject* code_response(int code) { return tuple_of(PyLong_FromLong(code), Py_NewRef(Py_None)); }
 template <class V>
 PyObject* response(const V& value) {
-    return tuple_of<2>({PyLong_FromLong(0), response_item(value)});
+    return tuple_of(PyLong_FromLong(0), response_item(value));
 }
 template <class... V>
     requires(sizeof...(V) > 1)
 PyObject* response(const V&... values) {
-    return tuple_of<2>({PyLong_FromLong(0), tuple_of<sizeof...(V)>({response_item(values)...})});
+    return tuple_of(PyLong_FromLong(0), tuple_of(response_item(values)...));
 }
 
 // An output array that the library allocates and returns by address
@@ -148,12 +147,17 @@ public:
     // of the first that is not None; every other one given must match.
     template <class... A>
     int64_t group(const A&... arrays) {
-        return group_of({&arrays...});
+        if (stopped()) return 0;
+        const int64_t n = first_given_length(arrays...);
+        if (((!arrays.given() || arrays.size() == n) && ...)) return n;
+        return mismatch({&arrays...});
     }
     // The same for a count the library takes as int32.
     template <class... A>
     int32_t group32(const A&... arrays) {
-        return group32_of({&arrays...});
+        const int64_t n = group(arrays...);
+        if (n <= INT32_MAX) return static_cast<int32_t>(n);
+        return too_long({&arrays...});
     }
 
     // The length of the first of the arrays that is given; 0 when none is.
@@ -224,8 +228,9 @@ private:
                            const char* suffix);
     // Positions begin to begin + count - 1 (count > 0) inside sub and val.
     bool payload_fits(int64_t begin, int64_t count, const memoryview_argument& sub, const memoryview_argument& val);
-    int64_t group_of(std::initializer_list<const memoryview_argument*> arrays);
-    int32_t group32_of(std::initializer_list<const memoryview_argument*> arrays);
+    // A length group's failures: lengths that differ, a count beyond int32.
+    int64_t mismatch(std::initializer_list<const memoryview_argument*> arrays);
+    int32_t too_long(std::initializer_list<const memoryview_argument*> arrays);
 
     state state_ = state::running;
     int code_ = 0;
