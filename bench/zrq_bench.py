@@ -7,7 +7,8 @@ Two tables:
   library call by hand (ratio = binding / reference);
 - the stand-in's constraint matrix: a list of 10^6 entries written into an
   empty task and read back as triplets, in ns per entry, set against a
-  plain copy of the three arrays.
+  plain copy of the three arrays, and the same per entry for lists of
+  10^3 to 10^7 entries, which shows that the cost grows linearly.
 
 Each pair is timed in one process, taking turns: the times shown are the
 minimum over the repeats, the fixed-cost ratio the median of the ratios
@@ -16,7 +17,7 @@ the thread's CPU time, so that waiting for a core shared with other work
 does not count. Before timing, each
 reference is checked to leave exactly what its method leaves.
 
-    /usr/bin/python3 bench/zrq_bench.py [--repeats N] [--entries N] [--only fixed|matrix]
+    /usr/bin/python3 bench/zrq_bench.py [--repeats N] [--entries N] [--only fixed|matrix|scaling]
 """
 import argparse
 import itertools
@@ -157,7 +158,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--repeats", type=int, default=200)
     parser.add_argument("--entries", type=int, default=10 ** 6)
-    parser.add_argument("--only", choices=["fixed", "matrix"])
+    parser.add_argument("--only", choices=["fixed", "matrix", "scaling"])
     options = parser.parse_args()
     build()
     import numpy as np
@@ -167,8 +168,10 @@ def main():
     check_references(np, _zrq, ref)
     if options.only != "matrix":
         fixed_table(np, _zrq, ref, options.repeats)
-    if options.only != "fixed":
+    if options.only in (None, "matrix"):
         matrix_table(np, _zrq, ref, options.repeats, options.entries)
+    if options.only in (None, "scaling"):
+        scaling_table(np, _zrq, ref)
 
 
 def fixed_table(np, _zrq, ref, repeats):
@@ -187,6 +190,15 @@ def matrix_table(np, _zrq, ref, repeats, count):
         c = bulk(np, _zrq, ref, max(3, repeats // 20), count, shape, entries)
         print(f"  {label:42} {c['put']:8.1f} {c['settle']:8.1f} {c['get']:10.1f} {c['copy']:7.2f} "
               f"{(c['put'] + c['settle']) / c['copy']:10.0f}x")
+
+
+def scaling_table(np, _zrq, ref):
+    """Per entry, the cost stays flat as the list grows: linear in the entries."""
+    print("\nscaling: random entries, 10 per column    ns per entry: put  getatrip")
+    for count in (10 ** 3, 10 ** 4, 10 ** 5, 10 ** 6, 10 ** 7):
+        side = max(count // 10, 1)
+        c = bulk(np, _zrq, ref, 3 if count >= 10 ** 7 else 7, count, (side, side), random_entries)
+        print(f"  n = {count:<10}                               {c['put'] + c['settle']:8.1f} {c['get']:9.1f}")
 
 
 if __name__ == "__main__":

@@ -95,7 +95,7 @@ int ZRQ_putaijlist64(ZRQtask_t task, int64_t num, const int32_t* subi, const int
                          require_array("subi", subi, num);
                          require_array("subj", subj, num);
                          require_array("valij", valij, num);
-                         // The failing test runs again to say what failed.
+                         // A quick test of each index; require_index says which failed.
                          for (int64_t k = 0; k < num; ++k)
                              if (!within(subi[k], d.numcon) || !within(subj[k], d.numvar)) {
                                  require_index("subi", subi[k], d.numcon);

@@ -8,11 +8,12 @@
 // and reading entry by entry never costs a pass over the matrix. A bulk
 // write of many entries is merged at once, in time linear in what it
 // writes and what A holds. Row reads go through the rows of the merged
-// matrix, made once by transposing it and kept until the next change.
+// matrix, made by transposing it once and kept until the next change;
+// all of A as triplets by rows is written straight from the columns.
 //
 // Reads are const and may run on several threads at once: the merge they
-// trigger is guarded. Writes, as before, are not made concurrently with
-// anything else on the same task.
+// trigger is guarded. Writes are not made concurrently with anything else
+// on the same task.
 #pragma once
 
 #include <cstdint>
@@ -127,7 +128,12 @@ private:
             if (waiting()) merge();
         }
         const compressed_lines& rows_of_merged();
-        void changed() { rows_made = false; }
+        // The rows made go with any change.
+        void changed() {
+            if (!rows_made) return;
+            by_rows = compressed_lines{};
+            rows_made = false;
+        }
         // Merges once the waiting changes outgrow what a merge costs.
         void merge_if_large();
         void clear_lines(std::vector<int64_t>& cleared_at, const std::vector<int32_t>& targets);
