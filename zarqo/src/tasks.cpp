@@ -9,6 +9,7 @@ namespace zarqo {
 
 void release(task& t) {
     environment* e = t.env;
+    close_stream_files(t);
     delete static_cast<zrq_task_s*>(&t);
     if (e) release(*e);
 }
