@@ -121,6 +121,7 @@ struct caster<table<T>> : buffer_caster {
             value.row_stride = elements_of(b.strides[0], width_shift<T>());
             value.col_stride = elements_of(b.strides[1], width_shift<T>());
             value.rows = b.shape[0];
+            value.cols = b.shape[1];
             value.present = true;
         }
         return true;

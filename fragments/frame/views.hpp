@@ -42,6 +42,7 @@ struct table {
     int64_t row_stride = 0;  // in elements
     int64_t col_stride = 0;  // in elements
     int64_t rows = 0;        // first extent of the buffer
+    int64_t cols = 0;        // second extent of the buffer
     bool present = false;
 
     T& operator()(int64_t i, int64_t j) const { return data[i * row_stride + j * col_stride]; }

@@ -13,7 +13,7 @@ constexpr int32_t not_stored = -1;
 // Whether a value lies outside [0, size).
 bool any_outside(i64 values, int64_t size) {
     for (int64_t k = 0; k < values.size; ++k)
-        if (values[k] < 0 || values[k] >= size) return true;
+        if (outside_extent(values[k], size)) return true;
     return false;
 }
 
@@ -35,7 +35,7 @@ int64_t first_not_below(i64 values, int64_t n, int64_t key) {
 bool multi_indices_outside(i32_table idxs, int nd, i32 shape, bool outofrange) {
     for (int64_t i = 0; i < idxs.rows && !outofrange; ++i)
         for (int64_t k = 0; k < nd; ++k)
-            if (idxs(i, k) < 0 || idxs(i, k) >= shape[k]) outofrange = true;
+            if (outside_extent(idxs(i, k), shape[k])) outofrange = true;
     return outofrange;
 }
 

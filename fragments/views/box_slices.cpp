@@ -5,50 +5,13 @@
 // Dense positions, the slice's new linear indices and box sizes are 32-bit
 // (the items they serve have sizes that fit int32); the sparse slices
 // unravel the pattern in 64 bits.
-#include "../index/common.hpp"
+#include "dense_box_slice.hpp"
 
 namespace fragments {
 namespace {
 
-// The box of a dense base in row-major order, last axis fastest, by an
-// odometer with a running offset per axis: a step adds one stride and
-// never multiplies. Axis 0 never wraps, so n at most the box size covers
-// the box's first n elements.
 fallible<void> dense_box_slice(i64 basevar_nativeidxs, i32 first, i32 last, int nd, i32 shape, i64 sliceidxs, int n) {
-    if (nd < 1) {
-        // A 0-d base is one element, at offset 0, whatever the box.
-        for (int64_t i = 0; i < n; ++i) sliceidxs[i] = basevar_nativeidxs[0];
-        return {};
-    }
-    scratch<int32_t> strides(nd), offset(nd), cur(nd);
-    if (strides.failed() || offset.failed() || cur.failed()) return out_of_memory;
-
-    const int64_t inner = nd - 1;
-    strides[inner] = 1;
-    row_major_strides(strides, shape, nd);
-    int32_t start = 0;
-    for (int64_t j = 0; j < nd; ++j) start = wrap_add32(start, wrap_mul32(strides[j], first[j]));
-    for (int64_t j = 0; j < nd; ++j) {
-        offset[j] = start;
-        cur[j] = first[j];
-    }
-
-    for (int64_t i = 0; i < n; ++i) {
-        sliceidxs[i] = basevar_nativeidxs[offset[inner]];
-        cur[inner] = wrap_add32(cur[inner], 1);
-        offset[inner] = wrap_add32(offset[inner], strides[inner]);
-        if (cur[inner] < last[inner]) continue;
-        int64_t m = inner;
-        while (m >= 1 && cur[m] >= last[m]) {
-            cur[m] = first[m];
-            cur[m - 1] = wrap_add32(cur[m - 1], 1);
-            offset[m - 1] = wrap_add32(offset[m - 1], strides[m - 1]);
-            --m;
-        }
-        // The inner axes restart at `first`: their offset is that of axis m.
-        for (int64_t j = m + 1; j < nd; ++j) offset[j] = offset[m];
-    }
-    return {};
+    return dense_box_slice_of(basevar_nativeidxs, first, last, nd, shape, sliceidxs, n);
 }
 
 // Unravels each stored element of a sparse base into `key` (64-bit
@@ -85,10 +48,7 @@ int sparse_box_slice_size(i32 first, i32 key, i32 last, int nd, int count, i32 s
     return kept;
 }
 
-int box_size(i32 first, i32 last, int nd, int seed) {
-    for (int64_t j = 0; j < nd; ++j) seed = wrap_mul32(seed, wrap_sub32(last[j], first[j]));
-    return seed;
-}
+int box_size(i32 first, i32 last, int nd, int seed) { return box_size32(seed, first, last, nd); }
 
 // Every delta-th element from start; delta may be negative or zero.
 void stepped_slice(i64 basevar_nativeidxs, int n, i64 residxs, int64_t start, int64_t delta) {

@@ -7,6 +7,7 @@ import numpy as np
 import pytest
 
 import fragments
+from boxes import random_box
 from stacks import INT32_SENTINEL, INT64_SENTINEL, i32, i64, int32_stack, int64_stack
 
 dense_slice = fragments._c_closure_187   # (basevar_nativeidxs, first, last, nd, shape, sliceidxs, n)
@@ -15,16 +16,6 @@ sparse_slice = fragments._c_closure_186  # (basevar_nativeidxs, first, count, id
 sparse_size = fragments._c_closure_185   # (first, key, last, nd, count, shape, sparsity)
 box_size = fragments._c_closure_184      # (first, last, nd, seed)
 stepped = fragments._c_closure_183       # (basevar_nativeidxs, n, residxs, start, delta)
-
-
-def random_box(rng, nd):
-    shape = [rng.randint(1, 5) for _ in range(nd)]
-    first, last = [], []
-    for extent in shape:
-        a, b = sorted(rng.randint(0, extent) for _ in range(2))
-        first.append(a)
-        last.append(b)
-    return shape, first, last
 
 
 def native_indices(rng, n):
