@@ -52,15 +52,9 @@ std::tuple<int, int, int> size_rows(int ngroup, i32 barj, int nkept, int rnelem,
     return {as_int(groups), as_int(kept), as_int(triplets)};
 }
 
-std::tuple<int, int, int> size_kept_constant_rows(int ngroup, i32 barj, int nkept, int rnelem, int rnidxs, int rptr,
-                                                  i32 ri32, i64 ri64, int ntriplet) {
-    return size_rows<constant_term::kept>(ngroup, barj, nkept, rnelem, rnidxs, rptr, ri32, ri64, ntriplet);
-}
-
-std::tuple<int, int, int> size_folded_constant_rows(int ngroup, i32 barj, int nkept, int rnelem, int rnidxs,
-                                                    int rptr, i32 ri32, i64 ri64, int ntriplet) {
-    return size_rows<constant_term::folded>(ngroup, barj, nkept, rnelem, rnidxs, rptr, ri32, ri64, ntriplet);
-}
+// The kernels of the two families, by the treatment of the constant term.
+constexpr auto& size_kept_constant_rows = size_rows<constant_term::kept>;
+constexpr auto& size_folded_constant_rows = size_rows<constant_term::folded>;
 
 // The PSD term list: groups from `ngroup`, their triplets from `ntriplet`;
 // ptr[r + 1] = the group cursor after row r (ptr[0] is the caller's).
@@ -86,21 +80,9 @@ std::tuple<int, int> psd_term_list(int ntriplet, int ngroup, i32 barsubj, i32 ba
     return {as_int(t), as_int(g)};
 }
 
-std::tuple<int, int> psd_term_list64(int ntriplet, int ngroup, i32 barsubj, i32 barj, i32 bari, i32 barjj,
-                                     i32 barvar_dim, int rcof, f64 matcof, i32 matdim, i64 matnnz, i32 matsubi,
-                                     i32 matsubj, int rnidxs, int rnelem, i64 ptr, int rptr, f64 rf64, i32 ri32,
-                                     i64 ri64) {
-    return psd_term_list(ntriplet, ngroup, barsubj, barj, bari, barjj, barvar_dim, rcof, matcof, matdim, matnnz,
-                         matsubi, matsubj, rnidxs, rnelem, ptr, rptr, rf64, ri32, ri64);
-}
-
-std::tuple<int, int> psd_term_list32(int ntriplet, int ngroup, i32 barsubj, i32 barj, i32 bari, i32 barjj,
-                                     i32 barvar_dim, int rcof, f64 matcof, i32 matdim, i64 matnnz, i32 matsubi,
-                                     i32 matsubj, int rnidxs, int rnelem, i32 ptr, int rptr, f64 rf64, i32 ri32,
-                                     i64 ri64) {
-    return psd_term_list(ntriplet, ngroup, barsubj, barj, bari, barjj, barvar_dim, rcof, matcof, matdim, matnnz,
-                         matsubi, matsubj, rnidxs, rnelem, ptr, rptr, rf64, ri32, ri64);
-}
+// By the width of the group pointer.
+constexpr auto& psd_term_list64 = psd_term_list<int64_t>;
+constexpr auto& psd_term_list32 = psd_term_list<int32_t>;
 
 // The row list: every entry of every row filtered by its sign, kept entries
 // written from position 0 of subj and cof whatever ptrb[0] holds, so row

@@ -20,25 +20,26 @@ void reset_constraint_range(int end, f64 slc, int start, f64 suc, f64 xc, f64 y)
     zero_range(start, end, slc, suc, xc, y);
 }
 
-int reset_constraint_range_to_end(int end, f64 slc, int start, f64 suc, f64 xc, f64 y) {
-    zero_range(start, end, slc, suc, xc, y);
-    return end;
-}
-
 void reset_variable_range(int end, f64 slx, int start, f64 sux, f64 xx) { zero_range(start, end, slx, sux, xx); }
 
-int reset_variable_range_to_end(int end, f64 slx, int start, f64 sux, f64 xx, f64 yx) {
-    zero_range(start, end, slx, sux, xx, yx);
+// Four vectors reset, and the position after the range returned, also when
+// the range is empty.
+int reset_range_to_end(int end, f64 a, int start, f64 b, f64 c, f64 d) {
+    zero_range(start, end, a, b, c, d);
     return end;
 }
 
-// difference[k] = lower[k] - upper[k] for k < n.
+constexpr auto& reset_constraint_range_to_end = reset_range_to_end;  // slc suc xc y
+constexpr auto& reset_variable_range_to_end = reset_range_to_end;    // slx sux xx yx
+
+// difference[k] = lower[k] - upper[k] for k < n: y from slc and suc, yx
+// from slx and sux.
 void dual_difference(int n, f64 lower, f64 upper, f64 difference) {
     for (int64_t k = 0; k < n; ++k) difference[k] = lower[k] - upper[k];
 }
 
-void constraint_dual_difference(int n, f64 slc, f64 suc, f64 y) { dual_difference(n, slc, suc, y); }
-void variable_dual_difference(int n, f64 slx, f64 sux, f64 yx) { dual_difference(n, slx, sux, yx); }
+constexpr auto& constraint_dual_difference = dual_difference;
+constexpr auto& variable_dual_difference = dual_difference;
 
 // ---- values by native index -------------------------------------------------
 
@@ -93,15 +94,8 @@ void constraint_values(i32 accptr, f64 acc, i32 acon_elm_accid, i32 acon_elm_ofs
     });
 }
 
-void constraint_duals(i32 accptr, f64 accy, i32 acon_elm_accid, i32 acon_elm_ofs, f64 acon_elm_scale, int n,
-                      i32 nativeidxs, int pos, f64 res, f64 y) {
-    constraint_values(accptr, accy, acon_elm_accid, acon_elm_ofs, acon_elm_scale, n, nativeidxs, pos, res, y);
-}
-
-void constraint_activities(i32 accptr, f64 accx, i32 acon_elm_accid, i32 acon_elm_ofs, f64 acon_elm_scale, int n,
-                           i32 nativeidxs, int pos, f64 res, f64 xc) {
-    constraint_values(accptr, accx, acon_elm_accid, acon_elm_ofs, acon_elm_scale, n, nativeidxs, pos, res, xc);
-}
+constexpr auto& constraint_duals = constraint_values;       // accy and y
+constexpr auto& constraint_activities = constraint_values;  // accx and xc
 
 }  // namespace
 
