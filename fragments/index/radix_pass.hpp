@@ -20,8 +20,10 @@
 
 namespace fragments {
 
-inline void write_identity(i32 perm, int64_t n) {
-    for (int64_t i = 0; i < n; ++i) perm[i] = static_cast<int32_t>(i);
+// perm[i] = i for i = 0 .. n-1, int32 or int64 entries.
+template <class T>
+void write_identity(strided<T> perm, int64_t n) {
+    for (int64_t i = 0; i < n; ++i) perm[i] = static_cast<T>(i);
 }
 
 inline void zero_digit_buckets(i32 ptr, int64_t nkeys) { fill_slots(ptr, row_pointer_slots(nkeys), 0); }

@@ -114,6 +114,16 @@ int64_t for_each_row_group(const param_keys& p, int64_t from, int64_t end, Group
         from, end, [&](int64_t q) { return p.row_group_end(q, end); }, [&](int64_t q) { return p.row(q); }, group);
 }
 
+// End of the run of positions from `from` up to `end` that share the
+// label of `from`: the groups that are found by comparing neighbours.
+template <class Label>
+int64_t same_label_end(int64_t from, int64_t end, Label label) {
+    const int64_t first = label(from);
+    int64_t g = from + 1;
+    while (g < end && label(g) == first) ++g;
+    return g;
+}
+
 // A column order: entry numbers by increasing column key % ncols, input
 // order within a column; the keys are those of the entries it lists.
 struct column_order {
@@ -128,20 +138,41 @@ struct column_order {
     // End of the column group that starts at u: u and the following
     // positions of the same column, up to `end`.
     int64_t column_group_end(int64_t u, int64_t end) const {
-        const int64_t c = column(u);
-        int64_t g = u + 1;
-        while (g < end && column(g) == c) ++g;
-        return g;
+        return same_label_end(u, end, [this](int64_t v) { return column(v); });
     }
 };
 
 // Calls group(column, u0, u1) for the column groups of positions `from`
-// up to `end`, in order.
+// up to `end`, in order; returns the position after the last one.
 template <class Group>
-void for_each_column_group(const column_order& order, int64_t from, int64_t end, Group group) {
-    for_each_group(
+int64_t for_each_column_group(const column_order& order, int64_t from, int64_t end, Group group) {
+    return for_each_group(
         from, end, [&](int64_t u) { return order.column_group_end(u, end); },
         [&](int64_t u) { return order.column(u); }, group);
+}
+
+// The stored elements of a sparse E as a matrix of `ncols` columns:
+// element s lies in row sp[s] / ncols and column sp[s] % ncols.
+struct pattern_matrix {
+    i64 sp;
+    int64_t ncols;
+
+    int64_t row(int64_t s) const { return sp[s] / ncols; }
+    int64_t column(int64_t s) const { return sp[s] % ncols; }
+
+    // End of the row group that starts at s: s and the following stored
+    // elements of the same row, up to `end`.
+    int64_t row_group_end(int64_t s, int64_t end) const {
+        return same_label_end(s, end, [this](int64_t t) { return row(t); });
+    }
+};
+
+// Calls group(row, s0, s1) for the row groups of E's stored elements from
+// `from` up to `end`; returns the position after the last one.
+template <class Group>
+int64_t for_each_row_group(const pattern_matrix& e, int64_t from, int64_t end, Group group) {
+    return for_each_group(
+        from, end, [&](int64_t s) { return e.row_group_end(s, end); }, [&](int64_t s) { return e.row(s); }, group);
 }
 
 // Merge-join of two runs sorted by a shared index: the side with the
@@ -235,6 +266,11 @@ struct param_writer {
         r.sp[elements] = linear;
         r.ptr[elements + 1] = param_counter_value(entries);
         ++elements;
+    }
+
+    // (rncodeatom, rnelem, rnnz), as param_counter::totals gives them.
+    std::tuple<int, int, int> totals() const {
+        return {param_counter_value(codeatoms), param_counter_value(elements), param_counter_value(entries)};
     }
 };
 

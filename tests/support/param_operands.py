@@ -19,6 +19,14 @@ ARGUMENTS = {number: names.split() for number, names in {
     370: "cconst code rncodeatom codeptr cof ncols pncols ptr k ncodeatom nidxs rnnz i xparam j rcconst rcode "
          "rcodeptr rcof rf64 ri32 ri64 rnidxs wf64 wi32 wi64 xi32",
     374: "n shape sp wi32 wi64 xi32 xperm xptr",
+    # E P
+    369: "cconst code rncodeatom codeptr cof nrows ncols rnelem hassp ncodeatom nelem nidxs rnnz pncols xparam pnnz "
+         "xperm xsp ptr rcconst rcode rcodeptr rcof rf64 ri32 ri64 rnidxs rptr rsp sp wf64 wi32 wi64 xi32 xi64",
+    368: "codeptr ncols ncodeatom nelem pncols pnnz xperm xsp ptr rncodeatom rnelem rnnz sp wi32 wi64 xi32 xi64",
+    367: "codeptr nrows ncols ncodeatom pncols pnnz xperm xsp ptr rncodeatom rnelem rnnz wi32 xi32 xi64",
+    353: "cconst code rncodeatom codeptr cof ncols rnelem ppos ncodeatom nidxs rnnz pncols xparam pend xperm xsp ptr "
+         "rcconst rcode rcodeptr rcof rf64 ri32 ri64 rnidxs rptr rsp wf64 wi32 wi64 xi32 xi64",
+    352: "codeptr ncols ppos ncodeatom pncols pend xperm xsp ptr rncodeatom rnelem rnnz wi32 xi32 xi64",
 }.items()}
 
 
@@ -42,10 +50,14 @@ def param_matrix(rows, cols, keys, params):
     return SimpleNamespace(rows=rows, cols=cols, keys=list(keys), params=list(params))
 
 
+def group_starts(labels):
+    """Positions where a run of equal labels starts, and the end."""
+    return [q for q in range(len(labels)) if q == 0 or labels[q] != labels[q - 1]] + [len(labels)]
+
+
 def row_group_starts(p):
     """Positions in P's key list where a row group starts, and the end."""
-    rows = [key // p.cols for key in p.keys]
-    return [q for q in range(len(rows)) if q == 0 or rows[q] != rows[q - 1]] + [len(rows)]
+    return group_starts([key // p.cols for key in p.keys])
 
 
 def place_param_matrix(stacks, args, p, xsp=2, xparam=2):
@@ -55,6 +67,25 @@ def place_param_matrix(stacks, args, p, xsp=2, xparam=2):
         stacks.xi64[xsp + q] = key
         stacks.xi32[xparam + q] = param
     args.update(xsp=xsp, xparam=xparam, pncols=p.cols, pnnz=len(p.keys))
+
+
+def column_order(p):
+    """P's entry numbers by increasing column, input order within a column:
+    what key bucketing with m = pncols makes."""
+    return sorted(range(len(p.keys)), key=lambda q: p.keys[q] % p.cols)
+
+
+def column_group_starts(p):
+    """Positions in P's column order where a column group starts, and the end."""
+    return group_starts([p.keys[q] % p.cols for q in column_order(p)])
+
+
+def place_column_order(stacks, args, p, gap=2):
+    """P's column order on xi32 after its parameter indices; adds xperm."""
+    xperm = args["xparam"] + len(p.keys) + gap
+    for u, q in enumerate(column_order(p)):
+        stacks.xi32[xperm + u] = q
+    args.update(xperm=xperm)
 
 
 def expression_with_param_matrix(e, p, factor=None):
@@ -130,5 +161,40 @@ def param_times_expression_reference(p, e, params):
     return nonempty({linear: {n: v for n, v in row.items() if v != 0.0} for linear, row in out.items()})
 
 
+def expression_times_param_reference(e, p, params):
+    """{r*pncols + c: {native index: coefficient}} of E P, zeros dropped."""
+    values = expression_values(e, params)
+    out = {}
+    for key, param in zip(p.keys, p.params):
+        k, c = divmod(key, p.cols)
+        for r in range(e.rows):
+            for nidx, v in values.get((r, k), {}).items():
+                row = out.setdefault(r * p.cols + c, {})
+                row[nidx] = row.get(nidx, 0.0) + params[param] * v
+    return nonempty({linear: {n: v for n, v in row.items() if v != 0.0} for linear, row in out.items()})
+
+
+def diagonal_of(product, cols):
+    """The elements (c, c) of a reference product {r*cols + c: ...}, by c."""
+    return {linear % cols: row for linear, row in product.items() if linear // cols == linear % cols}
+
+
 def assert_values(result, reference, params):
     assert same_values(nonempty(element_values(result, params)), reference)
+
+
+# ---- worked layouts ------------------------------------------------------------
+
+def product_terms(nidx, c, program, p):
+    """The result entry of E entry (nidx, c, program) times parameter p:
+    fixed term 0.0 and (2 c) [program (3)] (1 p) (5), the operand slots of
+    (3) and (5) unwritten."""
+    unwritten = FLOAT64_SENTINEL
+    if program is None:
+        return (nidx, 0.0, [(2, c), (1, float(p)), (5, unwritten)])
+    return (nidx, 0.0, [(2, c)] + list(zip(*program)) + [(3, unwritten), (1, float(p)), (5, unwritten)])
+
+
+def terms_of(result):
+    """A read result as [(linear index, [(native index, fixed term, atoms)])]."""
+    return [(k, [(n, c, list(zip(*prog))) for n, c, prog in entries]) for k, entries in result]

@@ -8,9 +8,9 @@ import pytest
 
 from constant_operands import expression, random_expression, random_params
 from param_operands import (assert_param_result_writes, assert_values, call, expression_with_param_matrix, param_matrix,
-                            param_times_expression_reference, random_param_matrix, read_param_result, reserve,
-                            row_group_starts)
-from stacks import FLOAT64_SENTINEL, INT32_SENTINEL
+                            param_times_expression_reference, product_terms, random_param_matrix, read_param_result,
+                            reserve, row_group_starts, terms_of)
+from stacks import INT32_SENTINEL
 
 NPARAMS = 3
 COUNTERS = dict(rncodeatom=0, rnelem=0, rnnz=0)
@@ -103,17 +103,6 @@ def test_empty_range_writes_nothing(fill, result):
 # E's first element: an entry with program (1 3.0), one with an empty
 # program; its second element one entry with program (2 4.0).
 ENTRIES = [[(12, 2.5, ([1], [3.0])), (4, 0.0, ([], []))], [(9, -1.0, ([2], [4.0]))]]
-U = FLOAT64_SENTINEL  # operand slot of an appended (3) or (5), never written
-
-
-def product_terms(nidx, c, program, p):
-    if program is None:
-        return (nidx, 0.0, [(2, c), (1, float(p)), (5, U)])
-    return (nidx, 0.0, [(2, c)] + list(zip(*program)) + [(3, U), (1, float(p)), (5, U)])
-
-
-def terms_of(result):
-    return [(k, [(n, c, list(zip(*prog))) for n, c, prog in entries]) for k, entries in result]
 
 
 @pytest.mark.parametrize("programs", [True, False], ids=["programs", "fixed"])
