@@ -4,7 +4,7 @@ parts written, and element values against a dense reference."""
 from types import SimpleNamespace
 
 import fragments
-from constant_operands import expression_values, nonempty, operand_on_stacks, read_result, result_layout
+from constant_operands import expression_values, nonempty, operand_on_stacks, random_params, read_result, result_layout
 from programs import element_values, same_values
 from stacks import FLOAT64_SENTINEL, INT32_SENTINEL, INT64_SENTINEL, written
 
@@ -272,6 +272,14 @@ def diagonal_of(product, cols):
 
 def assert_values(result, reference, params):
     assert same_values(nonempty(element_values(result, params)), reference)
+
+
+def assert_values_at_random_params(rng, result, reference, times=2):
+    """The result's element values against reference(params) at `times`
+    random parameter value vectors."""
+    for _ in range(times):
+        params = random_params(rng)
+        assert_values(result, reference(params), params)
 
 
 # ---- worked layouts ------------------------------------------------------------

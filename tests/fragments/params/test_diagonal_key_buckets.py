@@ -19,38 +19,29 @@ scatter_scratch = fragments._c_closure_349       # (m, n, xperm, xptr, xsp, xi32
 XPTR, KEYS, XPERM = 3, 2, 20
 
 
-def pattern_route(s, m, n):
-    """The column order of keys on the operand stack (a sparse E's pattern)."""
-    count_pattern(m, XPTR, n, KEYS, s.wi64, s.xi32)
-    yield
-    sum_slots(m + 1, XPTR, s.xi32)
-    yield
-    scatter_pattern(m, XPERM, XPTR, n, KEYS, s.wi64, s.xi32)
-    yield
-
-
-def scratch_route(s, m, n):
-    """The column order of keys on the scratch stack (P's keys)."""
-    count_scratch(m, n, XPTR, KEYS, s.xi32, s.xi64)
-    yield
-    sum_slots(m + 1, XPTR, s.xi32)
-    yield
-    scatter_scratch(m, n, XPERM, XPTR, KEYS, s.xi32, s.xi64)
-    yield
-
-
-ROUTES = {"operand keys": (pattern_route, "wi64"), "scratch keys": (scratch_route, "xi64")}
+# Per route: the stack holding the keys, its count step and its scatter
+# step, each as step(stacks, m, n).
+ROUTES = {
+    "operand keys": ("wi64", lambda s, m, n: count_pattern(m, XPTR, n, KEYS, s.wi64, s.xi32),
+                     lambda s, m, n: scatter_pattern(m, XPERM, XPTR, n, KEYS, s.wi64, s.xi32)),
+    "scratch keys": ("xi64", lambda s, m, n: count_scratch(m, n, XPTR, KEYS, s.xi32, s.xi64),
+                     lambda s, m, n: scatter_scratch(m, n, XPERM, XPTR, KEYS, s.xi32, s.xi64)),
+}
 
 
 def bucketed(route, keys, m):
-    """Runs the zero step and then a route step by step; returns the stacks
-    and the pointer slots after each step."""
-    steps, stack = ROUTES[route]
+    """The zero step, then the route's count, the running sum over m + 1
+    slots and its scatter; returns the stacks and the pointer slots after
+    each of the three."""
+    stack, count, scatter = ROUTES[route]
     s = work_stacks(64)
     for q, key in enumerate(keys):
         getattr(s, stack)[KEYS + q] = key
     zero(m, XPTR, s.xi32)
-    states = [list(s.xi32[XPTR:XPTR + m + 1]) for _ in steps(s, m, len(keys))]
+    states = []
+    for step in (count, lambda s, m, n: sum_slots(m + 1, XPTR, s.xi32), scatter):
+        step(s, m, len(keys))
+        states.append(list(s.xi32[XPTR:XPTR + m + 1]))
     return s, states
 
 

@@ -6,10 +6,10 @@ import random
 
 import pytest
 
-from constant_operands import expression, random_expression, random_params, read_result
-from param_operands import (assert_param_result_writes, assert_values, call, call_in_pieces, call_named,
-                            elementwise_reference, expression_with_param_matrix, param_matrix, product_terms,
-                            read_param_result, reserve, terms_of)
+from constant_operands import expression, random_expression, read_result
+from param_operands import (assert_param_result_writes, assert_values_at_random_params, call, call_in_pieces,
+                            call_named, elementwise_reference, expression_with_param_matrix, param_matrix,
+                            product_terms, read_param_result, reserve, terms_of)
 from stacks import INT32_SENTINEL, INT64_SENTINEL
 
 NPARAMS = 3
@@ -95,15 +95,17 @@ def test_products_equal_dense_reference(sparse, programs, seed):
     _, inner = run_inner(e, p)
     assert [k for k, _ in elementwise] == (sorted(set(e.pattern) & set(p.keys)) if sparse else p.keys)
     assert [t for _, entries in elementwise for t in entries] == inner[0][1]
-    for _ in range(2):
-        params = random_params(rng)
-        reference = elementwise_reference(e, p, params)
-        assert_values(elementwise, reference, params)
-        total = {}
-        for row in reference.values():
-            for n, v in row.items():
-                total[n] = total.get(n, 0.0) + v
-        assert_values(inner, {0: total}, params)
+    assert_values_at_random_params(rng, elementwise, lambda params: elementwise_reference(e, p, params))
+    assert_values_at_random_params(rng, inner, lambda params: {0: summed(elementwise_reference(e, p, params))})
+
+
+def summed(values):
+    """The sum of the elements of {linear index: {native index: value}}."""
+    total = {}
+    for row in values.values():
+        for n, v in row.items():
+            total[n] = total.get(n, 0.0) + v
+    return total
 
 
 @pytest.mark.parametrize("seed", range(10))

@@ -7,9 +7,8 @@ import random
 
 import pytest
 
-from constant_operands import expression, expression_values, operand_on_stacks, random_expression, random_params, \
-    read_result
-from param_operands import RSHAPE, assert_param_result_writes, assert_values, call, reserve
+from constant_operands import expression, expression_values, operand_on_stacks, random_expression, read_result
+from param_operands import RSHAPE, assert_param_result_writes, assert_values_at_random_params, call, reserve
 from programs import run_program
 from stacks import FLOAT64_SENTINEL, INT32_SENTINEL, INT64_SENTINEL, written
 
@@ -55,11 +54,9 @@ def test_times_param_scales_every_coefficient(sparse, programs, seed):
     assert list(stacks.ri32[RSHAPE:RSHAPE + 2]) == [e.rows, e.cols]
     result = read_result(stacks, layout, nelem, sparse, True)
     assert [k for k, _ in result] == e.pattern
-    for _ in range(2):
-        params = random_params(rng)
-        reference = {r * e.cols + c: {n: params[param] * v for n, v in row.items()}
-                     for (r, c), row in expression_values(e, params).items()}
-        assert_values(result, {k: row for k, row in reference.items() if row}, params)
+    assert_values_at_random_params(rng, result, lambda params: {
+        r * e.cols + c: {n: params[param] * v for n, v in row.items()}
+        for (r, c), row in expression_values(e, params).items() if row})
 
 
 @pytest.mark.parametrize("programs,atoms,ends", [
@@ -138,14 +135,12 @@ def test_outer_product_element_is_coefficient_times_parameter(ncodeatom, seed):
         stacks.rf64[layout["rcof"] + t] = 0.0
     result = read_result(stacks, layout, n, False, True)
     coefficients = [(nidx, c, prog) for element in e.elements for nidx, c, prog in element]
-    for _ in range(2):
-        params = random_params(rng)
-        reference = {}
-        for j, p in enumerate(vector):
-            for k, (nidx, c, prog) in enumerate(coefficients):
-                value = (c + (run_program(*prog, params) or 0.0)) * params[p]
-                reference[j * nnz + k] = {nidx: value} if value != 0.0 else {}
-        assert_values(result, {k: row for k, row in reference.items() if row}, params)
+
+    def reference(params):
+        values = {j * nnz + k: (nidx, (c + (run_program(*prog, params) or 0.0)) * params[p])
+                  for j, p in enumerate(vector) for k, (nidx, c, prog) in enumerate(coefficients)}
+        return {e: {nidx: v} for e, (nidx, v) in values.items() if v != 0.0}
+    assert_values_at_random_params(rng, result, reference)
 
 
 def test_outer_product_worked_layout():

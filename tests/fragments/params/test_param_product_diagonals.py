@@ -6,12 +6,12 @@ import random
 
 import pytest
 
-from constant_operands import expression, random_expression, random_params
-from param_operands import (RSHAPE, assert_param_result_writes, assert_values, call, call_in_pieces, call_named,
-                            column_order, diagonal_of, expression_times_param_reference, expression_with_param_matrix,
-                            param_matrix, param_times_expression_reference, place_column_order,
-                            place_pattern_column_order, product_terms, random_param_matrix, read_param_result,
-                            reserve, terms_of)
+from constant_operands import expression, random_expression
+from param_operands import (RSHAPE, assert_param_result_writes, assert_values_at_random_params, call, call_in_pieces,
+                            call_named, column_order, diagonal_of, expression_times_param_reference,
+                            expression_with_param_matrix, param_matrix, param_times_expression_reference,
+                            place_column_order, place_pattern_column_order, product_terms, random_param_matrix,
+                            read_param_result, reserve, terms_of)
 from stacks import FLOAT64_SENTINEL, INT32_SENTINEL, INT64_SENTINEL
 
 NPARAMS = 3
@@ -73,9 +73,8 @@ def test_param_times_diagonal_equals_dense_reference(sparse, programs, seed):
     p = random_param_matrix(rng, n, m, NPARAMS)
     result, _ = run_param_times_diagonal(e, p)
     assert [a for a, _ in result] == param_times_pattern(e, p)
-    for _ in range(2):
-        params = random_params(rng)
-        assert_values(result, diagonal_of(param_times_expression_reference(p, e, params), e.cols), params)
+    assert_values_at_random_params(
+        rng, result, lambda params: diagonal_of(param_times_expression_reference(p, e, params), e.cols))
 
 
 @pytest.mark.parametrize("sparse", [True, False], ids=["sparse", "dense"])
@@ -191,9 +190,8 @@ def test_sparse_diagonal_times_param_equals_dense_reference(programs, seed):
     p = random_param_matrix(rng, m, n, NPARAMS)
     _, result, _ = run_diagonal_times_param(e, p)
     assert [c for c, _ in result] == diagonal_times_param_pattern(e, p)
-    for _ in range(2):
-        params = random_params(rng)
-        assert_values(result, diagonal_of(expression_times_param_reference(e, p, params), p.cols), params)
+    assert_values_at_random_params(
+        rng, result, lambda params: diagonal_of(expression_times_param_reference(e, p, params), p.cols))
 
 
 @pytest.mark.parametrize("seed", range(10))

@@ -15,7 +15,8 @@ from stacks import INT64_SENTINEL, i64, int64_stack
 repeat_dense = fragments._c_closure_224     # (d0, d1, d2, pos, rep, rnativeidxs, rs0, rs1, tnativeidxs)
 new_last_axis = fragments._c_closure_215    # (count, rep, nnz, rnativeidxs, rsp, tnativeidxs, tsp)
 new_first_axis = fragments._c_closure_214   # (size, count, rep, nnz, rnativeidxs, rsp, tnativeidxs, tsp)
-tile_axis = fragments._c_closure_216        # (d, inner, count, rep, nnz, rs0, rnativeidxs, rsp, s0, s1, tnativeidxs, tsp)
+# (d, inner, count, rep, nnz, rs0, rnativeidxs, rsp, s0, s1, tnativeidxs, tsp)
+tile_axis = fragments._c_closure_216
 
 
 def random_shape(rng):
