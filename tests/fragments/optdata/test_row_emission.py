@@ -149,7 +149,7 @@ def test_a_list_continued_by_offset_views_equals_one_call(family):
     assert ptrb[-1] == nkept and ptr[-1] == ngroup
 
 
-# A hand-worked block: row 0 has terms on PSD variables 1, 0 and 3 (three
+# A hand-worked block: row 0 has terms on PSD variables 3, 1 and 0 (three
 # groups), two constant terms and a variable; row 1 has none of them but a
 # variable; row 2 is empty; row 3 is not sorted: the fills still filter each
 # entry by its sign, and the PSD part stops at the first entry of 0 or above.
