@@ -8,7 +8,6 @@ solution."""
 import numpy as np
 import pytest
 
-import _zrq
 from binding_checks import f64, i32, i64
 from tasks import ENUM, INF, KEY_ARRAYS, SOL_BAS, SOL_ITG, SOL_ITR, SOLUTION_ARRAYS, Problem, assert_optimal, random_lp
 from zarqo_hooks import RES
@@ -106,18 +105,25 @@ HAND_ACCS = Accs([[1, 0, 5], [1, 1, 0], [0, 1, 0], [1, -1, 0], [0, 0, 1]], [7, 1
 HAND_DOTY = [0, 1.5, 0, -0.5, 3]
 
 
+def solved_at_hand_point(t, sol, statuses):
+    """Solves t: only sol defined, with these statuses, at x = (2, 1, 2)
+    with xc = 5; its arrays and doty."""
+    optimize(t)
+    assert defined(t) == [int(k == sol) for k in (SOL_ITR, SOL_BAS, SOL_ITG)]
+    got, s, doty = read(t, sol)
+    assert got == (PRO[statuses[0]], STA[statuses[1]])
+    np.testing.assert_allclose(s["xx"], [2, 1, 2], atol=1e-9)
+    np.testing.assert_allclose(s["xc"], [5], atol=1e-9)
+    return s, doty
+
+
 @pytest.mark.parametrize("maximize", [False, True])
 def test_an_lp_with_rows_in_the_four_linear_domains_by_hand(maximize):
     sign = -1.0 if maximize else 1.0
     p = Problem(HAND_LP.a, HAND_LP.blc, HAND_LP.buc, HAND_LP.blx, HAND_LP.bux, sign * HAND_LP.c, maximize=maximize)
     t = HAND_ACCS.put(p.task())
-    optimize(t)
     # The ACC rows have no keys: the interior-point solution only.
-    assert defined(t) == [1, 0, 0]
-    statuses, s, doty = read(t, SOL_ITR)
-    assert statuses == (PRO["PRIM_AND_DUAL_FEAS"], STA["OPTIMAL"])
-    np.testing.assert_allclose(s["xx"], [2, 1, 2], atol=1e-9)
-    np.testing.assert_allclose(s["xc"], [5], atol=1e-9)
+    s, doty = solved_at_hand_point(t, SOL_ITR, ("PRIM_AND_DUAL_FEAS", "OPTIMAL"))
     np.testing.assert_allclose(doty, sign * np.array(HAND_DOTY), atol=1e-9)
     assert doty[0] == 0.0  # a row in the whole space
     np.testing.assert_allclose(np.r_[s["y"], s["slc"], s["suc"], s["slx"], s["sux"]], 0.0, atol=1e-9)
@@ -135,12 +141,7 @@ def test_a_milp_with_rows_in_the_four_linear_domains_by_hand():
                 [("R", [0], [2]), ("RPLUS", [1, 2], [6, 0.5]), ("RMINUS", [3], [3]), ("RZERO", [4], [1])])
     p = Problem(HAND_LP.a, HAND_LP.blc, HAND_LP.buc, HAND_LP.blx, HAND_LP.bux, HAND_LP.c, integers=(0, 1))
     t = accs.put(p.task())
-    optimize(t)
-    assert defined(t) == [0, 0, 1]
-    statuses, s, doty = read(t, SOL_ITG)
-    assert statuses == (PRO["PRIM_FEAS"], STA["INTEGER_OPTIMAL"])
-    np.testing.assert_allclose(s["xx"], [2, 1, 2], atol=1e-9)
-    np.testing.assert_allclose(s["xc"], [5], atol=1e-9)
+    s, doty = solved_at_hand_point(t, SOL_ITG, ("PRIM_FEAS", "INTEGER_OPTIMAL"))
     assert np.all(doty == 0) and len(doty) == 5  # no duals
     assert t.getprimalobj_i_2(SOL_ITG)[1] == pytest.approx(10)
     assert t.getdualobj_i_2(SOL_ITG)[1] == pytest.approx(10)  # the bound proved
