@@ -24,6 +24,7 @@
 #include "casters.hpp"
 #include "registry.hpp"
 #include "results.hpp"
+#include "signature.hpp"
 #include "views.hpp"
 
 namespace fragments {
@@ -171,6 +172,8 @@ struct entry_point {
     using params = typename sig::params;
     static constexpr auto seq = std::make_index_sequence<sig::arity>{};
     static constexpr auto format = detail::format_of<params>(seq);
+    static constexpr auto views = detail::views_of<params>(seq);
+    static constexpr auto result = detail::result_of<typename detail::unwrapped<typename sig::result>::type>();
 
     static_assert(detail::count_buffers<params>(seq) == detail::buffer_names<Names>::count,
                   "one name per buffer argument");
@@ -183,7 +186,10 @@ struct entry_point {
 }  // namespace fragments
 
 // Registers kernel `fn` under the module names _c_closure_<n> for each n.
-#define FRAGMENTS_KERNEL(fn, buffer_names, ...)                                       \
-    static const ::fragments::registration fn##_registration{                          \
-        &::fragments::entry_point<&fn, buffer_names>::call,                             \
-        ::fragments::entry_point<&fn, buffer_names>::format.data(), #fn, {__VA_ARGS__}}
+#define FRAGMENTS_KERNEL(fn, buffer_names, ...)                                        \
+    static const ::fragments::registration fn##_registration{                           \
+        &::fragments::entry_point<&fn, buffer_names>::call,                              \
+        {::fragments::entry_point<&fn, buffer_names>::format.data(),                     \
+         ::fragments::entry_point<&fn, buffer_names>::views.data(),                      \
+         ::fragments::entry_point<&fn, buffer_names>::result.data()},                    \
+        #fn, {__VA_ARGS__}}
