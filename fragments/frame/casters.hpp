@@ -54,11 +54,13 @@ struct caster;
 
 // ---- scalars ---------------------------------------------------------------
 
+// The parser writes every slot before anything reads it, so slots start
+// uninitialized: a call with many arguments does not begin by clearing them.
 template <class T, char Letter, class Slot = T>
 struct scalar_caster {
     static constexpr bool is_buffer = false;
     static constexpr char letter = Letter;
-    Slot slot{};  // what the parser writes for this letter
+    Slot slot;  // what the parser writes for this letter
     bool acquire(const char*) { return true; }
     void release_elements() {}
     void release() {}
@@ -76,73 +78,56 @@ template <> struct caster<bool> : scalar_caster<bool, 'p', int> {};
 struct buffer_caster {
     static constexpr bool is_buffer = true;
     static constexpr char letter = 'O';
-    PyObject* slot = nullptr;
+    PyObject* slot;
     held_view view;
     void release_elements() {}
     void release() { view.release(); }
 };
 
+// The kernel's view is derived from the held buffer when the kernel is
+// called, straight into its argument, rather than kept in the caster and
+// copied: a copy of a view that was just written field by field would read
+// it back in wider pieces than it was written, which stalls.
 template <class T, bool AllowAbsent = true>
 struct strided_caster : buffer_caster {
-    strided<T> value;
-
-    bool acquire(const char* name) {
-        if (!view.acquire(slot, name, element_of<T>(), 1, AllowAbsent)) return false;
-        if (view.held()) {
-            const Py_buffer& b = view.buffer();
-            value.data = static_cast<T*>(b.buf);
-            value.stride = elements_of(b.strides ? b.strides[0] : b.itemsize, width_shift<T>());
-            value.size = elements_of(b.len, width_shift<T>());
-            value.present = true;
-        }
-        return true;
+    bool acquire(const char* name) { return view.acquire(slot, name, element_of<T>(), 1, AllowAbsent); }
+    strided<T> view_of() const {
+        if (!view.held()) return {};
+        const Py_buffer& b = view.buffer();
+        return {static_cast<T*>(b.buf), elements_of(b.strides ? b.strides[0] : b.itemsize, width_shift<T>()),
+                elements_of(b.len, width_shift<T>()), true};
     }
 };
 
 template <class T>
 struct caster<strided<T>> : strided_caster<T> {
-    strided<T> get() const { return this->value; }
+    strided<T> get() const { return this->view_of(); }
 };
 
 template <class T>
 struct caster<required<strided<T>>> : strided_caster<T, false> {
-    required<strided<T>> get() const { return {this->value}; }
+    required<strided<T>> get() const { return {this->view_of()}; }
 };
 
 template <class T>
 struct caster<table<T>> : buffer_caster {
-    table<T> value;
-
-    bool acquire(const char* name) {
-        if (!view.acquire(slot, name, element_of<T>(), 2, true)) return false;
-        if (view.held()) {
-            const Py_buffer& b = view.buffer();
-            value.data = static_cast<T*>(b.buf);
-            value.row_stride = elements_of(b.strides[0], width_shift<T>());
-            value.col_stride = elements_of(b.strides[1], width_shift<T>());
-            value.rows = b.shape[0];
-            value.present = true;
-        }
-        return true;
+    bool acquire(const char* name) { return view.acquire(slot, name, element_of<T>(), 2, true); }
+    table<T> get() const {
+        if (!view.held()) return {};
+        const Py_buffer& b = view.buffer();
+        return {static_cast<T*>(b.buf), elements_of(b.strides[0], width_shift<T>()),
+                elements_of(b.strides[1], width_shift<T>()), b.shape[0], true};
     }
-    table<T> get() const { return value; }
 };
 
 template <>
 struct caster<objects> : buffer_caster {
-    objects value;
-
-    bool acquire(const char* name) {
-        if (!view.acquire(slot, name, element::object, 1, true)) return false;
-        if (view.held()) {
-            const Py_buffer& b = view.buffer();
-            value.data = static_cast<PyObject**>(b.buf);
-            value.size = elements_of(b.len, 3);
-            value.present = true;
-        }
-        return true;
+    bool acquire(const char* name) { return view.acquire(slot, name, element::object, 1, true); }
+    objects get() const {
+        if (!view.held()) return {};
+        const Py_buffer& b = view.buffer();
+        return {static_cast<PyObject**>(b.buf), elements_of(b.len, 3), true};
     }
-    objects get() const { return value; }
 };
 
 // The object array itself, then each of its elements as an int32 buffer.

@@ -109,16 +109,31 @@ constexpr std::size_t buffer_index() {
     return count_buffers<Params>(std::make_index_sequence<I>{});
 }
 
-template <class Params, std::size_t... I>
-using casters_of = std::tuple<caster<std::tuple_element_t<I, Params>>...>;
+// The casters of one call, one per parameter. std::tuple would do, but its
+// default constructor value-initializes (zeroes) every element first; the
+// pack only default-initializes them, so a call with many buffer arguments
+// does not start by clearing a few hundred bytes of stack.
+template <std::size_t I, class C>
+struct pack_slot {
+    C caster;
+};
+template <class Seq, class... Cs>
+struct caster_pack;
+template <std::size_t... I, class... Cs>
+struct caster_pack<std::index_sequence<I...>, Cs...> : pack_slot<I, Cs>... {};
+
+template <std::size_t I, class C>
+C& at(pack_slot<I, C>& slot) {
+    return slot.caster;
+}
 
 template <class Casters, std::size_t... I>
 void release_from(Casters& c, std::size_t acquired, std::index_sequence<I...>) {
     constexpr std::size_t n = sizeof...(I);
     // Element views of object arrays first, then the views themselves,
     // newest first.
-    ((n - 1 - I < acquired ? std::get<n - 1 - I>(c).release_elements() : void()), ...);
-    ((n - 1 - I < acquired ? std::get<n - 1 - I>(c).release() : void()), ...);
+    ((n - 1 - I < acquired ? at<n - 1 - I>(c).release_elements() : void()), ...);
+    ((n - 1 - I < acquired ? at<n - 1 - I>(c).release() : void()), ...);
 }
 
 template <auto Fn, fixed_string Names, std::size_t... I>
@@ -128,11 +143,11 @@ PyObject* invoke(PyObject* args, std::index_sequence<I...> seq) {
     using names = buffer_names<Names>;
     static constexpr auto format = format_of<params>(seq);
 
-    std::tuple<caster<std::tuple_element_t<I, params>>...> c;
-    if (!PyArg_ParseTuple(args, format.data(), &std::get<I>(c).slot...)) return nullptr;
+    caster_pack<std::index_sequence<I...>, caster<std::tuple_element_t<I, params>>...> c;
+    if (!PyArg_ParseTuple(args, format.data(), &at<I>(c).slot...)) return nullptr;
 
     std::size_t acquired = 0;
-    const bool ok = (... && (std::get<I>(c).acquire(
+    const bool ok = (... && (at<I>(c).acquire(
                                  caster<std::tuple_element_t<I, params>>::is_buffer
                                      ? names::c_str(buffer_index<params, I>())
                                      : nullptr) &&
@@ -144,11 +159,11 @@ PyObject* invoke(PyObject* args, std::index_sequence<I...> seq) {
 
     using R = typename sig::result;
     if constexpr (std::is_void_v<R>) {
-        Fn(std::get<I>(c).get()...);
+        Fn(at<I>(c).get()...);
         release_from(c, acquired, seq);
         Py_RETURN_NONE;
     } else {
-        R result = Fn(std::get<I>(c).get()...);
+        R result = Fn(at<I>(c).get()...);
         release_from(c, acquired, seq);
         if constexpr (is_fallible<R>::value) {
             if (result.failed()) return result.raise();
@@ -191,5 +206,5 @@ struct entry_point {
         &::fragments::entry_point<&fn, buffer_names>::call,                              \
         {::fragments::entry_point<&fn, buffer_names>::format.data(),                     \
          ::fragments::entry_point<&fn, buffer_names>::views.data(),                      \
-         ::fragments::entry_point<&fn, buffer_names>::result.data()},                    \
+         ::fragments::entry_point<&fn, buffer_names>::result.data(), buffer_names},      \
         #fn, {__VA_ARGS__}}

@@ -17,7 +17,8 @@ const std::vector<registered_name>& registered_names() { return names(); }
 
 registration::registration(PyCFunction call, kernel_signature signature, const char* kernel,
                            std::initializer_list<int> numbers) {
-    for (int n : numbers) names().push_back({n, call, signature.format, kernel, signature.views, signature.result});
+    for (int n : numbers) names().push_back({n, call, signature.format, kernel, signature.views, signature.result,
+                                           signature.buffers});
 }
 
 PyMethodDef* method_table() {

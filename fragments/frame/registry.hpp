@@ -13,9 +13,10 @@ namespace fragments {
 // What the frame derived from a kernel's function type (signature.hpp
 // gives the codes of the views and the result).
 struct kernel_signature {
-    const char* format;  // argument format string
-    const char* views;   // kind of each buffer argument
-    const char* result;  // kind of the result
+    const char* format;   // argument format string
+    const char* views;    // kind of each buffer argument
+    const char* result;   // kind of the result
+    const char* buffers;  // names of the buffer arguments, space-separated
 };
 
 struct registered_name {
@@ -25,6 +26,7 @@ struct registered_name {
     const char* kernel;  // C++ name of the kernel
     const char* views;   // kind of each buffer argument
     const char* result;  // kind of the result
+    const char* buffers; // names of the buffer arguments, space-separated
 };
 
 // Every name registered so far, in registration order.

@@ -100,10 +100,10 @@ RESULT_CODE = r"[niLp]|\([iLp]{2,5}\)"
 
 def test_recorded_kinds_cover_every_buffer_and_result():
     assert sorted(SIGNATURES) == sorted(EXPECTED)
-    for number, (fmt, views, result) in SIGNATURES.items():
+    for number, (fmt, views, result, names) in SIGNATURES.items():
         codes = views.split()
         assert fmt == EXPECTED[number]
-        assert len(codes) == fmt.count("O") and set(codes) <= VIEW_CODES, number
+        assert len(codes) == fmt.count("O") == len(names.split()) and set(codes) <= VIEW_CODES, number
         assert re.fullmatch(RESULT_CODE, result), number
 
 
@@ -117,4 +117,4 @@ def test_recorded_kinds_cover_every_buffer_and_result():
     (444, "i1 B1", "n"),                 # an object array of int32 buffers
 ])
 def test_view_and_result_kinds_follow_the_signature(number, views, result):
-    assert SIGNATURES[number][1:] == (views, result)
+    assert SIGNATURES[number][1:3] == (views, result)

@@ -32,7 +32,7 @@ PyObject* signatures(PyObject*, PyObject*) {
     if (!table) return nullptr;
     for (const auto& r : names) {
         PyObject* key = PyLong_FromLong(r.number);
-        PyObject* item = Py_BuildValue("(sss)", r.format, r.views, r.result);
+        PyObject* item = Py_BuildValue("(ssss)", r.format, r.views, r.result, r.buffers);
         if (!key || !item || PyDict_SetItem(table, key, item) < 0) {
             Py_XDECREF(key);
             Py_XDECREF(item);
@@ -47,7 +47,7 @@ PyObject* signatures(PyObject*, PyObject*) {
 
 PyMethodDef methods[] = {
     {"entries", entries, METH_NOARGS, "(number, format, kernel name, entry address) for every registered name"},
-    {"signatures", signatures, METH_NOARGS, "{number: (format, buffer kinds, result kind)} for every registered name"},
+    {"signatures", signatures, METH_NOARGS, "{number: (format, buffer kinds, result kind, buffer names)} for every registered name"},
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -1,0 +1,4 @@
+def rows():
+    return []
+def print_scaling(quick):
+    pass

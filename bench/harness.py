@@ -1,0 +1,116 @@
+"""Timing and checking shared by every benchmark section.
+
+A row is a kernel side and a reference side doing the same work. Both run
+in this one process, interleaved (kernel, reference, reference, kernel, ...),
+and each side's time is its minimum over the repeats, so that drift of the
+machine hits both sides alike and only the best undisturbed run counts.
+Before any timing, each row's check compares what the two sides wrote."""
+import dataclasses
+import gc
+import itertools
+import time
+from typing import Callable, Optional
+
+import numpy as np
+
+
+@dataclasses.dataclass
+class Side:
+    """One timed side: `prepare` (untimed) gives the argument tuple, and
+    `call(*arguments)` is timed, `calls` times in a row; the time is per call."""
+    call: Callable
+    prepare: Callable
+    calls: int = 1
+
+    def time_once(self):
+        arguments, call = self.prepare(), self.call
+        loop = itertools.repeat(None, self.calls)
+        start = time.perf_counter_ns()
+        for _ in loop:
+            call(*arguments)
+        return (time.perf_counter_ns() - start) / self.calls
+
+
+@dataclasses.dataclass
+class Row:
+    """A line of a ratio table: kernel against reference, with the target
+    ratio the kernel must stay at or under (None: shown, not judged)."""
+    path: str
+    kernel: Side
+    reference: Side
+    target: Optional[float] = None
+    kernel_ns: float = float("inf")
+    reference_ns: float = float("inf")
+
+    @property
+    def ratio(self):
+        return self.kernel_ns / self.reference_ns
+
+    @property
+    def verdict(self):
+        if self.target is None:
+            return ""
+        return "ok" if self.ratio <= self.target else "OVER"
+
+
+def measure(rows, repeats):
+    """Minimum time of each side of each row, interleaved over the repeats.
+    The cyclic collector stays off meanwhile: what the calls allocate is
+    freed by reference counting, and a collection would land on one side."""
+    enabled = gc.isenabled()
+    gc.disable()
+    try:
+        interleave(rows, repeats)
+    finally:
+        if enabled:
+            gc.enable()
+    return rows
+
+
+def interleave(rows, repeats):
+    for r in range(repeats):
+        for row in rows:
+            sides = (row.kernel, row.reference) if r % 2 == 0 else (row.reference, row.kernel)
+            for side in sides:
+                t = side.time_once()
+                if side is row.kernel:
+                    row.kernel_ns = min(row.kernel_ns, t)
+                else:
+                    row.reference_ns = min(row.reference_ns, t)
+
+
+def same_bytes(a, b):
+    """Equal element for element as stored (NaN payloads and -0.0 included)."""
+    a, b = np.asarray(a), np.asarray(b)
+    return a.shape == b.shape and a.dtype == b.dtype and a.tobytes() == b.tobytes()
+
+
+class CheckFailed(AssertionError):
+    pass
+
+
+def check(condition, what):
+    if not condition:
+        raise CheckFailed(what)
+
+
+def nanoseconds(t):
+    if t >= 1e6:
+        return f"{t / 1e6:.2f} ms"
+    if t >= 1e3:
+        return f"{t / 1e3:.1f} us"
+    return f"{t:.0f} ns"
+
+
+def print_table(title, rows, note=""):
+    """One table of ratios, the worst ones last."""
+    rows = sorted(rows, key=lambda r: r.ratio)
+    width = max([len(r.path) for r in rows] + [4])
+    print(f"\n{title}")
+    if note:
+        print(note)
+    print(f"{'path':<{width}}  {'kernel':>10}  {'reference':>10}  {'ratio':>6}  {'target':>7}")
+    for r in rows:
+        target = f"<= {r.target:.2f}" if r.target is not None else ""
+        print(f"{r.path:<{width}}  {nanoseconds(r.kernel_ns):>10}  {nanoseconds(r.reference_ns):>10}  "
+              f"{r.ratio:>5.2f}x  {target:>7}  {r.verdict}")

@@ -1,0 +1,5 @@
+#include "references.h"
+
+PyMethodDef ref_work_methods[] = {
+    {NULL, NULL, 0, NULL},
+};
