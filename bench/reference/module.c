@@ -7,12 +7,18 @@
 #include "references.h"
 
 static PyModuleDef reference_module = {
-    PyModuleDef_HEAD_INIT, "_bench_reference", "", -1, ref_work_methods, NULL, NULL, NULL, NULL,
+    PyModuleDef_HEAD_INIT, "_bench_reference", "", -1, NULL, NULL, NULL, NULL, NULL,
 };
 
 PyMODINIT_FUNC PyInit__bench_reference(void) {
     PyObject* module = PyModule_Create(&reference_module);
     if (!module) return NULL;
+    if (PyModule_AddFunctions(module, ref_stack_parts_methods) < 0 ||
+        PyModule_AddFunctions(module, ref_nary_sum_methods) < 0 ||
+        PyModule_AddFunctions(module, ref_row_normal_methods) < 0) {
+        Py_DECREF(module);
+        return NULL;
+    }
     PyObject* noops = PyDict_New();
     if (!noops || PyModule_AddObject(module, "noops", noops) < 0) {
         Py_XDECREF(noops);

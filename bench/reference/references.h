@@ -6,6 +6,8 @@
 
 #include "views.h"
 
-extern PyMethodDef ref_work_methods[];
+extern PyMethodDef ref_stack_parts_methods[];
+extern PyMethodDef ref_nary_sum_methods[];
+extern PyMethodDef ref_row_normal_methods[];
 
 #endif
