@@ -53,23 +53,30 @@ class Row:
         return "ok" if self.ratio <= self.target else "OVER"
 
 
-def measure(rows, repeats):
-    """Minimum time of each side of each row, interleaved over the repeats.
-    The cyclic collector stays off meanwhile: what the calls allocate is
-    freed by reference counting, and a collection would land on one side."""
+def measure(rows, repeats, budget=0.25):
+    """Minimum time of each side of each row, interleaved over the repeats:
+    at least `repeats` of them, and more for a quick row, up to about
+    `budget` seconds of its timed calls (at most 20 times `repeats`). The
+    cyclic collector stays off meanwhile: what the calls allocate is freed
+    by reference counting, and a collection would land on one side."""
     enabled = gc.isenabled()
     gc.disable()
     try:
-        interleave(rows, repeats)
+        interleave(rows, 1)
+        counts = [min(20 * repeats, max(repeats, int(budget * 1e9 / (r.kernel_ns + r.reference_ns)
+                                                     / max(r.kernel.calls, 1)))) for r in rows]
+        interleave(rows, max(counts), counts)
     finally:
         if enabled:
             gc.enable()
     return rows
 
 
-def interleave(rows, repeats):
+def interleave(rows, repeats, counts=None):
     for r in range(repeats):
-        for row in rows:
+        for row, count in zip(rows, counts or [repeats] * len(rows)):
+            if r >= count:
+                continue
             sides = (row.kernel, row.reference) if r % 2 == 0 else (row.reference, row.kernel)
             for side in sides:
                 t = side.time_once()
