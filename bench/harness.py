@@ -121,3 +121,5 @@ def print_table(title, rows, note=""):
         target = f"<= {r.target:.2f}" if r.target is not None else ""
         print(f"{r.path:<{width}}  {nanoseconds(r.kernel_ns):>10}  {nanoseconds(r.reference_ns):>10}  "
               f"{r.ratio:>5.2f}x  {target:>7}  {r.verdict}")
+    over = sum(r.verdict == "OVER" for r in rows)
+    print(f"{len(rows)} rows, {over} over target" + (f", worst {rows[-1].ratio:.2f}x" if rows else ""))
