@@ -116,7 +116,7 @@ struct caster<table<T>> : buffer_caster {
         if (!view.held()) return {};
         const Py_buffer& b = view.buffer();
         return {static_cast<T*>(b.buf), elements_of(b.strides[0], width_shift<T>()),
-                elements_of(b.strides[1], width_shift<T>()), b.shape[0], true};
+                elements_of(b.strides[1], width_shift<T>()), b.shape[0], b.shape[1], true};
     }
 };
 

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "views.hpp"
+
 namespace fragments {
 
 template <class T>
@@ -23,6 +25,7 @@ public:
         }
         data_ = static_cast<T*>(std::malloc(static_cast<size_t>(n) * sizeof(T)));
         failed_ = data_ == nullptr;
+        if (!failed_) size_ = n;
     }
     ~scratch() { std::free(data_); }
     scratch(const scratch&) = delete;
@@ -32,8 +35,13 @@ public:
     T* data() const { return data_; }
     T& operator[](int64_t k) const { return data_[k]; }
 
+    // The whole table as a view, for the routines that take views; empty
+    // when nothing was requested.
+    strided<T> view() const { return {data_, 1, size_, data_ != nullptr}; }
+
 private:
     T* data_ = nullptr;
+    int64_t size_ = 0;
     bool failed_ = false;
 };
 

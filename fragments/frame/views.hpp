@@ -69,6 +69,7 @@ struct table {
     int64_t row_stride = 0;  // in elements
     int64_t col_stride = 0;  // in elements
     int64_t rows = 0;        // first extent of the buffer
+    int64_t cols = 0;        // second extent of the buffer
     bool present = false;
 
     T& operator()(int64_t i, int64_t j) const { return data[i * row_stride + j * col_stride]; }
@@ -89,12 +90,17 @@ struct objects {
 
 // An array of Python objects whose elements are themselves int32 buffers:
 // element k is viewed as a one-dimensional int32 buffer (absent for None).
+// A position outside the array reads as absent too: the entry table is the
+// frame's own, so a count larger than the array never reads past it.
 struct i32_buffers {
     const i32* items = nullptr;
     int64_t size = 0;
     bool present = false;
 
-    const i32& operator[](int64_t k) const { return items[k]; }
+    const i32& operator[](int64_t k) const {
+        static constexpr i32 absent{};
+        return static_cast<uint64_t>(k) < static_cast<uint64_t>(size) ? items[k] : absent;
+    }
 };
 
 // A buffer argument that has no absent form: None is refused like any

@@ -96,6 +96,10 @@ constexpr void unravel(int64_t lin, const Shape& shape, int64_t nd, Put put) {
 // extent: (lin div stride) mod extent.
 constexpr int64_t axis_coordinate(int64_t lin, int64_t stride, int64_t extent) { return lin / stride % extent; }
 
+// Whether a coordinate (or a linear index) lies outside [0, extent): the
+// test of the range kernels.
+constexpr bool outside_extent(int64_t x, int64_t extent) { return x < 0 || x >= extent; }
+
 // ---- counting sort pass ----------------------------------------------------
 //
 // A stable bucket sort of n items by keys in [0, K), in three steps over a

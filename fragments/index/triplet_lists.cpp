@@ -32,11 +32,9 @@ int count_nonzeros(int nnz, f64 val_) {
     return wrap_to_int32(count);
 }
 
-bool outside(int32_t index, int extent) { return index < 0 || index >= extent; }
-
 // The flag, set when one of the first nnz triplets lies outside nrow x ncol.
 bool triplets_out_of_range(int nrow, int ncol, int64_t nnz, bool bad, i32 subi_, i32 subj_) {
-    for (int64_t k = 0; k < nnz && !bad; ++k) bad = outside(subi_[k], nrow) || outside(subj_[k], ncol);
+    for (int64_t k = 0; k < nnz && !bad; ++k) bad = outside_extent(subi_[k], nrow) || outside_extent(subj_[k], ncol);
     return bad;
 }
 

@@ -36,11 +36,17 @@ ARGUMENTS = {number: names.split() for number, names in {
 }.items()}
 
 
-def call(number, args, **overrides):
-    """Calls _c_closure_<number> with its arguments taken by name from
-    `args` (a dict), `overrides` taking precedence."""
-    values = {**args, **overrides}
-    return getattr(fragments, f"_c_closure_{number}")(*[values[name] for name in ARGUMENTS[number]])
+def caller(table):
+    """A `call` over a table {number: argument names in order} of its own."""
+    def call_by_name(number, args, **overrides):
+        values = {**args, **overrides}
+        return getattr(fragments, f"_c_closure_{number}")(*[values[name] for name in table[number]])
+    return call_by_name
+
+
+# Calls _c_closure_<number> with its arguments taken by name from `args`
+# (a dict), `overrides` taking precedence.
+call = caller(ARGUMENTS)
 
 
 # ---- operands ---------------------------------------------------------------

@@ -48,6 +48,15 @@ def f64(values):
     return array("d", values)
 
 
+def maybe_i32(values):
+    """An int32 buffer, or None (an absent buffer) for None."""
+    return None if values is None else i32(values)
+
+
+def maybe_i64(values):
+    return None if values is None else i64(values)
+
+
 SENTINELS = {"i": INT32_SENTINEL, "q": INT64_SENTINEL, "d": FLOAT64_SENTINEL}
 
 

@@ -8,7 +8,7 @@ import pytest
 import _zrq
 from binding_checks import f64, i32, i64
 from conic_data import VARIANTS, barf_by_rows, blocks, f_by_rows, f_by_triplets, g_by_entries, g_by_slice
-from conic_data import snapshot
+from conic_data import snapshot, store_matrices
 from zarqo_hooks import RES
 
 NUMVAR, NUMAFE = 4, 5
@@ -28,9 +28,7 @@ def make_task():
     assert t.appendvars_i_2(NUMVAR) == (0, None)
     assert t.appendafes_L_2(NUMAFE) == (0, None)
     assert t.appendbarvars_O_2(i32(*BARVARS)) == (0, None)
-    for dim, triplets in MATRICES:
-        subi, subj, val = zip(*triplets)
-        assert t.appendsparsesymmat_iOOO_5(dim, i32(*subi), i32(*subj), f64(*val))[0] == 0
+    store_matrices(t, MATRICES)
     return t
 
 

@@ -761,6 +761,196 @@ ZRQ_API int ZRQ_getsymmatinfo(ZRQtask_t task, int64_t idx, int32_t* dim, int64_t
 ZRQ_API int ZRQ_getsparsesymmat(ZRQtask_t task, int64_t idx, int64_t maxlen, int32_t* subi, int32_t* subj,
                                 double* valij);
 
+/* Affine conic constraints (ACCs). ACC accidx (numbered 0, 1, 2, ... in
+ * the order of appending) binds one domain and as many rows as the domain
+ * has dimensions. Row r of an ACC names an AFE a_r and a constant b_r; its
+ * value is (F x + g)[a_r] - b_r, plus <barF[a_r], barX> where PSD
+ * variables exist. The ACC holds when the vector of its row values lies
+ * in its domain.
+ *
+ * Every append and put checks: each domain index exists
+ * (ZRQ_RES_ERR_INDEX); numafeidx equals the domain's size, for the list
+ * forms the sum of the sizes of the listed domains (ZRQ_RES_ERR_SIZE);
+ * each AFE index lies in [0, numafe), in the sequence forms the whole run
+ * afeidxfirst ... afeidxfirst + numafeidx - 1 (ZRQ_RES_ERR_INDEX). A null
+ * b stands for zeros; a null afeidxlist, domidxs or accidxs with items to
+ * give fails with ZRQ_RES_ERR_NULL_ARGUMENT. The list forms take their
+ * ACCs one after another, each the next rows of afeidxlist and b (in the
+ * sequence forms the next consecutive AFE indices). ZRQ_putacc and
+ * ZRQ_putacclist replace whole ACCs: domain, rows and b, the row count
+ * following the new domain; an unknown accidx fails with
+ * ZRQ_RES_ERR_INDEX, an accidx twice in one list with
+ * ZRQ_RES_ERR_INCONSISTENT. ZRQ_putaccb replaces all b values of an ACC
+ * (lengthb other than its row count: ZRQ_RES_ERR_SIZE), ZRQ_putaccbj the
+ * one at row j (outside [0, accn): ZRQ_RES_ERR_INDEX). The capacity
+ * never falls below the number of ACCs (ZRQ_RES_ERR_SIZE below it).
+ *
+ * The rows of all ACCs are numbered 0 ... accntot - 1 in the order of
+ * ZRQ_getaccs: the ACCs in index order, their rows one after another.
+ * ZRQ_getaccftrip, ZRQ_getaccgvector and ZRQ_getaccbarfblocktriplet
+ * report the F entries (by row, then ascending variable), g (b not
+ * subtracted) and barF block triplets (by row, then variable, subk, subl;
+ * weighted-sum entries are not expanded) of each row's AFE under that
+ * row's number, as the AFEs are when called; an AFE that two rows name is
+ * reported for both. The readers write the counts their count queries
+ * report: numacc domain indices, accntot AFE indices and b values,
+ * accfnumnz F entries, accntot g values. */
+ZRQ_API int ZRQ_putmaxnumacc(ZRQtask_t task, int64_t maxnumacc);
+ZRQ_API int ZRQ_getnumacc(ZRQtask_t task, int64_t* numacc);
+ZRQ_API int ZRQ_getaccn(ZRQtask_t task, int64_t accidx, int64_t* accn);
+ZRQ_API int ZRQ_getaccntot(ZRQtask_t task, int64_t* accntot);
+ZRQ_API int ZRQ_getaccdomain(ZRQtask_t task, int64_t accidx, int64_t* domidx);
+ZRQ_API int ZRQ_getaccfnumnz(ZRQtask_t task, int64_t* accfnumnz);
+ZRQ_API int ZRQ_getaccbarfnumblocktriplets(ZRQtask_t task, int64_t* maxnumtrip);
+ZRQ_API int ZRQ_appendacc(ZRQtask_t task, int64_t domidx, int64_t numafeidx, const int64_t* afeidxlist,
+                          const double* b);
+ZRQ_API int ZRQ_appendaccs(ZRQtask_t task, int64_t numaccs, const int64_t* domidxs, int64_t numafeidx,
+                           const int64_t* afeidxlist, const double* b);
+ZRQ_API int ZRQ_appendaccseq(ZRQtask_t task, int64_t domidx, int64_t numafeidx, int64_t afeidxfirst,
+                             const double* b);
+ZRQ_API int ZRQ_appendaccsseq(ZRQtask_t task, int64_t numaccs, const int64_t* domidxs, int64_t numafeidx,
+                              int64_t afeidxfirst, const double* b);
+ZRQ_API int ZRQ_putacc(ZRQtask_t task, int64_t accidx, int64_t domidx, int64_t numafeidx,
+                       const int64_t* afeidxlist, const double* b);
+ZRQ_API int ZRQ_putacclist(ZRQtask_t task, int64_t numaccs, const int64_t* accidxs, const int64_t* domidxs,
+                           int64_t numafeidx, const int64_t* afeidxlist, const double* b);
+ZRQ_API int ZRQ_putaccb(ZRQtask_t task, int64_t accidx, int64_t lengthb, const double* b);
+ZRQ_API int ZRQ_putaccbj(ZRQtask_t task, int64_t accidx, int64_t j, double bj);
+ZRQ_API int ZRQ_getaccafeidxlist(ZRQtask_t task, int64_t accidx, int64_t* afeidxlist);
+ZRQ_API int ZRQ_getaccb(ZRQtask_t task, int64_t accidx, double* b);
+ZRQ_API int ZRQ_getaccs(ZRQtask_t task, int64_t* domidxlist, int64_t* afeidxlist, double* b);
+ZRQ_API int ZRQ_getaccftrip(ZRQtask_t task, int64_t* frow, int32_t* fcol, double* fval);
+ZRQ_API int ZRQ_getaccgvector(ZRQtask_t task, double* g);
+/* maxnumtrip is the room in the arrays (ZRQ_RES_ERR_SPACE below the count);
+ * numtrip receives the number written. */
+ZRQ_API int ZRQ_getaccbarfblocktriplet(ZRQtask_t task, int64_t maxnumtrip, int64_t* numtrip, int64_t* acc_afe,
+                                       int32_t* bar_var, int32_t* blk_row, int32_t* blk_col, double* blk_val);
+
+/* Coefficients of PSD variables in the constraints (barA: entry (i, j) for
+ * constraint i in [0, numcon) and PSD variable j in [0, numbarvar)) and in
+ * the objective (barC: entry j), in two forms that are kept apart as for
+ * barF: each reader returns only its own form.
+ *
+ * Weighted sums: an entry is a list of terms, each a matrix of the
+ * symmetric matrix store (ZRQ_RES_ERR_INDEX for another index) of the
+ * order of variable j (else ZRQ_RES_ERR_INCONSISTENT) and a weight, kept
+ * as given; an entry of no terms is kept as an entry. ZRQ_putbaraij,
+ * ZRQ_putbarcj and each entry of ZRQ_putbaraijlist set their entry,
+ * replacing its terms (a list naming an entry twice keeps the last).
+ * ZRQ_putbaraijlist takes the terms of entry k from positions
+ * [alphaptrb[k], alphaptre[k]) of matidx and weights. ZRQ_putbararowlist
+ * replaces whole rows: afterwards constraint subi[k] has exactly the
+ * entries at positions [ptrb[k], ptre[k]) of subj and nummat, entry l with
+ * the next nummat[l] terms of matidx and weights, the terms taken one
+ * after another in the order the rows and their entries are listed; a
+ * constraint twice in one call, or a variable twice in one row, fails
+ * with ZRQ_RES_ERR_INCONSISTENT. In both list forms a range with a
+ * negative start or a start after its end fails with
+ * ZRQ_RES_ERR_INCONSISTENT.
+ *
+ * Entry indices: the entries of barA form a list ordered by (i, j), those
+ * of barC by j; an entry's index is its position there, so the sparsity
+ * readers write 0, 1, ..., count - 1. An index outside the list fails
+ * with ZRQ_RES_ERR_INDEX.
+ *
+ * Block triplets: positions (i, j, k, l) of barA and (j, k, l) of barC,
+ * each with one value, in the lower triangle of variable j, 0 <= l <= k <
+ * its order (else ZRQ_RES_ERR_INDEX). A later call replaces the value at
+ * a position; a position twice in one call fails with
+ * ZRQ_RES_ERR_INCONSISTENT. The readers return each position once, by
+ * (i,) j, k, l.
+ *
+ * Removing constraints drops their barA entries and block triplets;
+ * removing PSD variables drops their barA and barC entries and block
+ * triplets; what follows is renumbered. Arrays may be null only when no
+ * item is read from them (else ZRQ_RES_ERR_NULL_ARGUMENT); maxnum is the
+ * room in the output arrays (ZRQ_RES_ERR_SPACE below what is written). */
+ZRQ_API int ZRQ_putbaraij(ZRQtask_t task, int32_t i, int32_t j, int64_t num, const int64_t* sub,
+                          const double* weights);
+ZRQ_API int ZRQ_putbarcj(ZRQtask_t task, int32_t j, int64_t num, const int64_t* sub, const double* weights);
+ZRQ_API int ZRQ_putbaraijlist(ZRQtask_t task, int32_t num, const int32_t* subi, const int32_t* subj,
+                              const int64_t* alphaptrb, const int64_t* alphaptre, const int64_t* matidx,
+                              const double* weights);
+ZRQ_API int ZRQ_putbararowlist(ZRQtask_t task, int32_t num, const int32_t* subi, const int64_t* ptrb,
+                               const int64_t* ptre, const int32_t* subj, const int64_t* nummat,
+                               const int64_t* matidx, const double* weights);
+ZRQ_API int ZRQ_putbarablocktriplet(ZRQtask_t task, int64_t num, const int32_t* subi, const int32_t* subj,
+                                    const int32_t* subk, const int32_t* subl, const double* valijkl);
+ZRQ_API int ZRQ_putbarcblocktriplet(ZRQtask_t task, int64_t num, const int32_t* subj, const int32_t* subk,
+                                    const int32_t* subl, const double* valjkl);
+ZRQ_API int ZRQ_getnumbaranz(ZRQtask_t task, int64_t* num);
+ZRQ_API int ZRQ_getnumbarcnz(ZRQtask_t task, int64_t* num);
+ZRQ_API int ZRQ_getbarasparsity(ZRQtask_t task, int64_t maxnum, int64_t* numnz, int64_t* idxij);
+ZRQ_API int ZRQ_getbarcsparsity(ZRQtask_t task, int64_t maxnum, int64_t* numnz, int64_t* idxj);
+ZRQ_API int ZRQ_getbaraidxinfo(ZRQtask_t task, int64_t idx, int64_t* num);
+ZRQ_API int ZRQ_getbaraidxij(ZRQtask_t task, int64_t idx, int32_t* i, int32_t* j);
+ZRQ_API int ZRQ_getbaraidx(ZRQtask_t task, int64_t idx, int64_t maxnum, int32_t* i, int32_t* j, int64_t* num,
+                           int64_t* sub, double* weights);
+ZRQ_API int ZRQ_getbarcidxinfo(ZRQtask_t task, int64_t idx, int64_t* num);
+ZRQ_API int ZRQ_getbarcidxj(ZRQtask_t task, int64_t idx, int32_t* j);
+ZRQ_API int ZRQ_getbarcidx(ZRQtask_t task, int64_t idx, int64_t maxnum, int32_t* j, int64_t* num, int64_t* sub,
+                           double* weights);
+ZRQ_API int ZRQ_getnumbarablocktriplets(ZRQtask_t task, int64_t* num);
+ZRQ_API int ZRQ_getnumbarcblocktriplets(ZRQtask_t task, int64_t* num);
+ZRQ_API int ZRQ_getbarablocktriplet(ZRQtask_t task, int64_t maxnum, int64_t* num, int32_t* subi, int32_t* subj,
+                                    int32_t* subk, int32_t* subl, double* valijkl);
+ZRQ_API int ZRQ_getbarcblocktriplet(ZRQtask_t task, int64_t maxnum, int64_t* num, int32_t* subj, int32_t* subk,
+                                    int32_t* subl, double* valjkl);
+
+/* ---- Disjunctive constraints (DJCs) -------------------------------------
+ * DJC k is a list of terms over its domain list, its AFE list and b (one
+ * constant per AFE): term t takes the next termsizelist[t] domains, and
+ * each of those domains the next n AFEs (n the domain's size) with their
+ * constants. New DJCs are empty, of no terms. A DJC is kept as given.
+ *
+ * What a writer refuses, changing nothing: a negative count
+ * ZRQ_RES_ERR_SIZE; a null list with entries ZRQ_RES_ERR_NULL_ARGUMENT (a
+ * null b means all zeros); a term size below 1 ZRQ_RES_ERR_SIZE; term
+ * sizes that do not add up to the number of domains
+ * ZRQ_RES_ERR_INCONSISTENT; an AFE list that is not as long as the sizes
+ * of its domains together ZRQ_RES_ERR_SIZE; a domain or AFE index that
+ * does not exist ZRQ_RES_ERR_INDEX.
+ *
+ * ZRQ_inputdata64 drops the DJCs with the domains and AFEs they name. */
+/* The capacity is never below the number of DJCs nor the last one put;
+ * ZRQ_RES_ERR_SIZE when negative or below the number held. */
+ZRQ_API int ZRQ_putmaxnumdjc(ZRQtask_t task, int64_t maxnumdjc);
+/* num empty DJCs. */
+ZRQ_API int ZRQ_appenddjcs(ZRQtask_t task, int64_t num);
+ZRQ_API int ZRQ_getnumdjc(ZRQtask_t task, int64_t* num);
+/* The lengths of the lists of DJC djcidx (ZRQ_RES_ERR_INDEX outside
+ * [0, numdjc)), and of all DJCs' lists together. */
+ZRQ_API int ZRQ_getdjcnumdomain(ZRQtask_t task, int64_t djcidx, int64_t* n);
+ZRQ_API int ZRQ_getdjcnumafe(ZRQtask_t task, int64_t djcidx, int64_t* n);
+ZRQ_API int ZRQ_getdjcnumterm(ZRQtask_t task, int64_t djcidx, int64_t* n);
+ZRQ_API int ZRQ_getdjcnumdomaintot(ZRQtask_t task, int64_t* n);
+ZRQ_API int ZRQ_getdjcnumafetot(ZRQtask_t task, int64_t* n);
+ZRQ_API int ZRQ_getdjcnumtermtot(ZRQtask_t task, int64_t* n);
+/* Replaces DJC djcidx by one DJC of all the lists given. */
+ZRQ_API int ZRQ_putdjc(ZRQtask_t task, int64_t djcidx, int64_t numdomidx, const int64_t* domidxlist,
+                       int64_t numafeidx, const int64_t* afeidxlist, const double* b, int64_t numterms,
+                       const int64_t* termsizelist);
+/* Replaces DJCs [idxfirst, idxlast), 0 <= idxfirst <= idxlast <= numdjc
+ * (else ZRQ_RES_ERR_INDEX). DJC idxfirst + k takes the next termsindjc[k]
+ * term sizes (a negative one ZRQ_RES_ERR_SIZE), then as many domains as
+ * they add up to, then as many AFEs and constants as those domains' sizes
+ * add up to. Lists that run short or are left over give
+ * ZRQ_RES_ERR_INCONSISTENT; termsindjc may be null only for an empty
+ * slice. */
+ZRQ_API int ZRQ_putdjcslice(ZRQtask_t task, int64_t idxfirst, int64_t idxlast, int64_t numdomidx,
+                            const int64_t* domidxlist, int64_t numafeidx, const int64_t* afeidxlist,
+                            const double* b, int64_t numterms, const int64_t* termsizelist,
+                            const int64_t* termsindjc);
+/* The lists of DJC djcidx, each into room for its whole length. */
+ZRQ_API int ZRQ_getdjcdomainidxlist(ZRQtask_t task, int64_t djcidx, int64_t* domidxlist);
+ZRQ_API int ZRQ_getdjcafeidxlist(ZRQtask_t task, int64_t djcidx, int64_t* afeidxlist);
+ZRQ_API int ZRQ_getdjcb(ZRQtask_t task, int64_t djcidx, double* b);
+ZRQ_API int ZRQ_getdjctermsizelist(ZRQtask_t task, int64_t djcidx, int64_t* termsizelist);
+/* The lists of all DJCs, joined in index order, and numterms[k] the term
+ * count of DJC k. */
+ZRQ_API int ZRQ_getdjcs(ZRQtask_t task, int64_t* domidxlist, int64_t* afeidxlist, double* b,
+                        int64_t* termsizelist, int64_t* numterms);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,7 +1,5 @@
 // The semidefinite part barF of the affine expressions: weighted-sum
 // entries and block triplets, each form written and read on its own.
-#include <map>
-
 #include "afe_input.hpp"
 #include "psd_terms.hpp"
 
@@ -110,21 +108,10 @@ int ZRQ_putafebarfblocktriplet(ZRQtask_t task, int64_t n, const int64_t* afeidx,
                       {"valkl", valkl}},
                      [&](zarqo::task& t) {
                          task_data& d = t.data;
-                         using position = block_triplets<int64_t>::position;
                          require_afes(d, "afeidx", n, afeidx);
-                         require_array("barvaridx", barvaridx, n);
-                         require_array("subk", subk, n);
-                         require_array("subl", subl, n);
-                         require_array("valkl", valkl, n);
-                         std::map<position, double> given;
-                         for (int64_t k = 0; k < n; ++k) {
-                             require_barvar(d, "barvaridx", barvaridx[k]);
-                             require_block_position(d, barvaridx[k], subk[k], subl[k]);
-                             if (!given.emplace(position{afeidx[k], barvaridx[k], subk[k], subl[k]}, valkl[k]).second)
-                                 fail(ZRQ_RES_ERR_INCONSISTENT,
-                                      "The position (%lld, %d, %d, %d) stands twice in the triplets.",
-                                      static_cast<long long>(afeidx[k]), barvaridx[k], subk[k], subl[k]);
-                         }
+                         const auto given = gather_blocks<int64_t>(
+                             d, {"barvaridx", "subk", "subl", "valkl"}, n, [&](int64_t k) { return afeidx[k]; },
+                             barvaridx, subk, subl, valkl);
                          for (const auto& [p, v] : given) d.afes.barf_blocks.put(p, v);
                      });
 }

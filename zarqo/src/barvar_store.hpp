@@ -24,13 +24,10 @@ struct barvar_store {
     }
     // Drops the marked variables; the others move up. Returns the new numbers.
     barvar_numbers remove(const std::vector<bool>& removed) {
-        barvar_numbers renumbered(dims.size());
-        int32_t next = 0;
-        for (std::size_t j = 0; j < dims.size(); ++j) {
-            renumbered[j] = removed[j] ? -1 : next;
-            if (!removed[j]) dims[next++] = dims[j];
-        }
-        dims.resize(next);
+        barvar_numbers renumbered = numbers_after_removal<int32_t>(removed);
+        for (std::size_t j = 0; j < dims.size(); ++j)
+            if (renumbered[j] >= 0) dims[renumbered[j]] = dims[j];
+        dims.resize(dims.size() - std::count(removed.begin(), removed.end(), true));
         return renumbered;
     }
 };

@@ -27,6 +27,7 @@ int ZRQ_removebarvars(ZRQtask_t task, int32_t num, const int32_t* subset) {
         const barvar_numbers renumbered = d.barvars.remove(marks);
         d.names.of(item_kind::barvar).remove(marks);
         d.afes.renumber_barvars(renumbered);
+        d.bars.renumber_barvars(renumbered);
         emit(t, ZRQ_STREAM_LOG, text("Removed %d PSD variables; the task has %d.\n", num, d.barvars.count()));
     });
 }

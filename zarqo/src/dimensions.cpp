@@ -44,6 +44,7 @@ void remove_items(task& t, items kind, int32_t num, const int32_t* subset) {
     if (cons) {
         d.a.remove_rows(marks);
         erase_marked(d.con_bounds, marks);
+        d.bars.remove_constraints(marks);
         d.names.of(item_kind::constraint).remove(marks);
         d.numcon -= num;
     } else {

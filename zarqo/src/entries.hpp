@@ -39,9 +39,10 @@ std::vector<Entry> distinct_entries(const list_names& names, int64_t n, const In
     return given;
 }
 
-// An array of a list's entries from position ptr on; null stays null.
+// An array of a list's entries (or of an output) from position ptr on;
+// null stays null.
 template <class T>
-const T* at(const T* entries, int64_t ptr) {
+T* at(T* entries, int64_t ptr) {
     return entries ? entries + ptr : nullptr;
 }
 

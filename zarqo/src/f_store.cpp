@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "renumbering.hpp"
+
 namespace zarqo {
 
 std::map<f_store::row_key, double>::const_iterator f_store::row_begin(int64_t afe) const {
@@ -63,10 +65,7 @@ void f_store::write_all(int64_t* afe, int32_t* var, double* val) const {
 }
 
 void f_store::remove_columns(const std::vector<bool>& removed) {
-    // New number of each kept variable: its old one less the removed ones before it.
-    std::vector<int32_t> renumbered(removed.size());
-    int32_t next = 0;
-    for (std::size_t j = 0; j < removed.size(); ++j) renumbered[j] = removed[j] ? -1 : next++;
+    const std::vector<int32_t> renumbered = numbers_after_removal<int32_t>(removed);
     // Renumbering keeps the order within each row and each column.
     std::map<row_key, double> kept;
     std::set<column_key> kept_columns;

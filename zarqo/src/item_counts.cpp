@@ -5,10 +5,8 @@ namespace zarqo {
 int32_t cone_count(const task_data& d) { return d.cones.count(); }
 int32_t barvar_count(const task_data& d) { return d.barvars.count(); }
 int64_t domain_count(const task_data& d) { return d.domains.count(); }
-// The kinds whose stores do not exist yet hold no items; each store
-// answers here in one line once it does.
-int64_t djc_count(const task_data&) { return 0; }
-int64_t acc_count(const task_data&) { return 0; }
+int64_t djc_count(const task_data& d) { return d.djcs.count(); }
+int64_t acc_count(const task_data& d) { return d.accs.count(); }
 int32_t intvar_count(const task_data&) { return 0; }
 int64_t qnz_count(const task_data&) { return 0; }
 

@@ -21,6 +21,12 @@
 #include "barvar_store.hpp"
 #include "domain_store.hpp"
 #include "symmat_store.hpp"
+// Affine conic constraints and the PSD coefficients of constraints and
+// objective.
+#include "acc_store.hpp"
+#include "bar_store.hpp"
+// Disjunctive constraints.
+#include "djc_store.hpp"
 #include "zarqo.h"
 
 namespace zarqo {
@@ -65,6 +71,13 @@ struct task_data {
     domain_store domains;
     barvar_store barvars;
     symmat_store symmats;
+
+    // Affine conic constraints over the AFEs and domains above; barA and
+    // barC over the constraints, the PSD variables and the matrices above.
+    acc_store accs;
+    bar_store bars;
+    // Disjunctive constraints, over the domains and AFEs above.
+    djc_store djcs;
 
     // Capacities never fall below what is held.
     void fit_capacities() {

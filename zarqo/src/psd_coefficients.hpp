@@ -3,7 +3,7 @@
 // forms that are kept apart: weighted sums of matrices of the symmetric
 // matrix store, and block triplets (one element of the lower triangle of
 // a variable's coefficient). Rows are numbered by Row; both forms follow
-// the PSD variables when some are removed.
+// the PSD variables, and the rows, when some are removed.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,8 @@
 #include <tuple>
 #include <utility>
 #include <vector>
+
+#include "renumbering.hpp"
 
 namespace zarqo {
 
@@ -61,18 +63,40 @@ public:
         }
     }
 
+    int64_t count() const { return static_cast<int64_t>(entries_.size()); }
+    // f(row, barvar, terms) for every entry, by row and then barvar.
+    template <class F>
+    void for_each(F&& f) const {
+        for (const auto& [k, terms] : entries_) f(k.first, k.second, terms);
+    }
+    // The terms of entry (row, barvar); null when there is none.
+    const weighted_sum* find(Row row, int32_t barvar) const {
+        auto it = entries_.find({row, barvar});
+        return it == entries_.end() ? nullptr : &it->second;
+    }
+
     void renumber_barvars(const barvar_numbers& renumbered) {
-        // The renumbering keeps the order, so the kept entries go in at the end.
-        std::map<key, weighted_sum> kept;
-        for (auto& [k, terms] : entries_) {
-            const int32_t barvar = renumbered[k.second];
-            if (barvar >= 0) kept.emplace_hint(kept.end(), key{k.first, barvar}, std::move(terms));
-        }
-        entries_.swap(kept);
+        renumber([&](const key& k) { return key{k.first, renumbered[k.second]}; });
+    }
+    // renumbered[row]: the row's new number, -1 when it is removed.
+    void renumber_rows(const std::vector<Row>& renumbered) {
+        renumber([&](const key& k) { return key{renumbered[k.first], k.second}; });
     }
 
 private:
     using key = std::pair<Row, int32_t>;
+    // Drops the entries whose new key has a -1 in it. The renumbering
+    // keeps the order, so the kept entries go in at the end.
+    template <class NewKey>
+    void renumber(NewKey new_key) {
+        std::map<key, weighted_sum> kept;
+        for (auto& [k, terms] : entries_) {
+            const key renamed = new_key(k);
+            if (renamed.first >= 0 && renamed.second >= 0)
+                kept.emplace_hint(kept.end(), renamed, std::move(terms));
+        }
+        entries_.swap(kept);
+    }
     using iterator = typename std::map<key, weighted_sum>::const_iterator;
     iterator first(Row row) const { return entries_.lower_bound({row, 0}); }
     iterator last(Row row) const {
@@ -90,10 +114,14 @@ public:
 
     int64_t count() const { return static_cast<int64_t>(values_.size()); }
     void put(const position& p, double value) { values_[p] = value; }
-    void clear_row(Row row) {
-        auto first = values_.lower_bound({row, 0, 0, 0});
-        auto last = row == std::numeric_limits<Row>::max() ? values_.end() : values_.lower_bound({row + 1, 0, 0, 0});
-        values_.erase(first, last);
+    void clear_row(Row row) { values_.erase(first(row), last(row)); }
+
+    int64_t row_count(Row row) const { return static_cast<int64_t>(std::distance(first(row), last(row))); }
+    // f(barvar, subk, subl, value) for every triplet of a row, in order.
+    template <class F>
+    void for_each_in_row(Row row, F&& f) const {
+        for (auto it = first(row), end = last(row); it != end; ++it)
+            f(std::get<1>(it->first), std::get<2>(it->first), std::get<3>(it->first), it->second);
     }
 
     // Every triplet, by row, barvar, subk and subl. Null arrays are not written.
@@ -110,16 +138,33 @@ public:
     }
 
     void renumber_barvars(const barvar_numbers& renumbered) {
+        renumber([&](const position& p) {
+            return position{std::get<0>(p), renumbered[std::get<1>(p)], std::get<2>(p), std::get<3>(p)};
+        });
+    }
+    void renumber_rows(const std::vector<Row>& renumbered) {
+        renumber([&](const position& p) {
+            return position{renumbered[std::get<0>(p)], std::get<1>(p), std::get<2>(p), std::get<3>(p)};
+        });
+    }
+
+private:
+    using iterator = typename std::map<position, double>::const_iterator;
+    iterator first(Row row) const { return values_.lower_bound({row, 0, 0, 0}); }
+    iterator last(Row row) const {
+        return row == std::numeric_limits<Row>::max() ? values_.end() : values_.lower_bound({row + 1, 0, 0, 0});
+    }
+    // As for the weighted sums: a -1 in the new position drops the triplet.
+    template <class NewPosition>
+    void renumber(NewPosition new_position) {
         std::map<position, double> kept;
         for (const auto& [p, v] : values_) {
-            const int32_t barvar = renumbered[std::get<1>(p)];
-            if (barvar >= 0)
-                kept.emplace_hint(kept.end(), position{std::get<0>(p), barvar, std::get<2>(p), std::get<3>(p)}, v);
+            const position renamed = new_position(p);
+            if (std::get<0>(renamed) >= 0 && std::get<1>(renamed) >= 0) kept.emplace_hint(kept.end(), renamed, v);
         }
         values_.swap(kept);
     }
 
-private:
     std::map<position, double> values_;
 };
 

@@ -124,7 +124,7 @@ bool method::payload_fits(int64_t begin, int64_t count, const memoryview_argumen
 }
 
 method& method::ranges(int64_t n, const array<int64_t>& ptrb, const array<int64_t>& ptre,
-                       const array<int32_t>& asub, const array<double>& aval) {
+                       const memoryview_argument& asub, const memoryview_argument& aval) {
     if (stopped() || !ptrb.given() || !ptre.given()) return *this;
     const int64_t* b = ptrb;
     const int64_t* e = ptre;

@@ -141,12 +141,18 @@ public:
         return group32_of({&arrays...});
     }
 
+    // The length of the first of the arrays that is given; 0 when none is.
+    template <class... A>
+    static int64_t first_given_length(const A&... arrays) {
+        int64_t n = 0;
+        (void)((arrays.given() ? (n = arrays.size(), true) : false) || ...);
+        return n;
+    }
     // Arrays of one common length, the first given one's: each other one
     // given must match, else "Array is too short" names it.
     template <class... A>
     int64_t common_length(A&... arrays) {
-        int64_t n = 0;
-        (void)((arrays.given() ? (n = arrays.size(), true) : false) || ...);
+        const int64_t n = first_given_length(arrays...);
         (length(arrays, n), ...);
         return stopped() ? 0 : n;
     }
@@ -156,10 +162,11 @@ public:
     int64_t total(const array<int64_t>& counts);
 
     // Each of the n ranges ptrb[k] to ptre[k] - 1 that is not empty must
-    // lie inside asub and aval where they are given: the library reads
-    // them through the ranges alone.
-    method& ranges(int64_t n, const array<int64_t>& ptrb, const array<int64_t>& ptre, const array<int32_t>& asub,
-                   const array<double>& aval);
+    // lie inside both payload arrays (asub and aval, say) where they are
+    // given, the first before the second: the library reads them through
+    // the ranges alone.
+    method& ranges(int64_t n, const array<int64_t>& ptrb, const array<int64_t>& ptre,
+                   const memoryview_argument& asub, const memoryview_argument& aval);
     // The same for n columns of counts[k] entries from starts[k] on; a
     // column without entries is not tested.
     method& spans(int64_t n, const array<int64_t>& starts, const array<int32_t>& counts, const array<int32_t>& sub,

@@ -55,8 +55,9 @@
 //   group(), group32()     length groups, int64 or int32 counts
 //   common_length()        arrays of the first given one's length, the
 //                          first that differs named as too short
+//                          (first_given_length(): that length alone)
 //   total()                the sum of a count array, no entry negative
-//   ranges()               ptrb/ptre positions into asub/aval
+//   ranges()               ptrb/ptre positions into two payload arrays
 //   expect_bytearrays()    type tests ahead of any resize
 //   fit()                  a name buffer sized to a reported length + 1
 //   result()               the response tuple

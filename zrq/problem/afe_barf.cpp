@@ -51,18 +51,8 @@ ZRQ_METHOD(putafebarfblocktriplet_OOOOO_6, "afeidx barvaridx subk subl valkl",
                return m.call(ZRQ_putafebarfblocktriplet, task, n, afeidx, barvaridx, subk, subl, valkl).result();
            });
 
-// One count query sizes all five outputs, and goes to the library as room.
-template <class V>
-PyObject* getafebarfblocktriplet(method& m, task_handle task, out<V, int64_t>& afeidx, out<V, int32_t>& barvaridx,
-                                 out<V, int32_t>& subk, out<V, int32_t>& subl, out<V, double>& valkl) {
-    int64_t n = 0;
-    m.call(ZRQ_getafebarfnumblocktriplets, task, &n);
-    m.length(afeidx, n).length(barvaridx, n).length(subk, n).length(subl, n).length(valkl, n);
-    int64_t numtrip = 0;
-    return m.call(ZRQ_getafebarfblocktriplet, task, n, &numtrip, afeidx, barvaridx, subk, subl, valkl)
-        .result(numtrip);
-}
-ZRQ_TWINS(getafebarfblocktriplet_OOOOO, 6, 1, "afeidx barvaridx subk subl valkl", getafebarfblocktriplet);
+ZRQ_TWINS(getafebarfblocktriplet_OOOOO, 6, 1, "afeidx barvaridx subk subl valkl", block_reader,
+          ZRQ_getafebarfnumblocktriplets, ZRQ_getafebarfblocktriplet, int64_t);
 
 // Each output sized by a row-info query of its own: the entries for the
 // first three, the terms for the last two.

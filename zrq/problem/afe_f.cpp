@@ -43,20 +43,7 @@ ZRQ_METHOD(putafefcol_iOO_4, "afeidx val",
 
 ZRQ_TWINS(getafefrow_LOO, 4, 2, "varidx val", line_reader, ZRQ_getafefrownumnz, ZRQ_getafefrow);
 
-// Each output sized by a count query of its own.
-template <class V>
-PyObject* getafeftrip(method& m, task_handle task, out<V, int64_t>& afeidx, out<V, int32_t>& varidx,
-                      out<V, double>& val) {
-    int64_t n = 0;
-    m.call(ZRQ_getafefnumnz, task, &n);
-    m.length(afeidx, n);
-    m.call(ZRQ_getafefnumnz, task, &n);
-    m.length(varidx, n);
-    m.call(ZRQ_getafefnumnz, task, &n);
-    m.length(val, n);
-    return m.call(ZRQ_getafeftrip, task, afeidx, varidx, val).result();
-}
-ZRQ_TWINS(getafeftrip_OOO, 4, 1, "afeidx varidx val", getafeftrip);
+ZRQ_TWINS(getafeftrip_OOO, 4, 1, "afeidx varidx val", triplet_reader, ZRQ_getafefnumnz, ZRQ_getafeftrip);
 
 }  // namespace
 }  // namespace zrq

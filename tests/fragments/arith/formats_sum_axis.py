@@ -1,0 +1,6 @@
+FORMATS = {
+    537: "iiiiiiiiiiiiiiiiOOOiiiiiOOO",
+    526: "iiiiiiiiOOO",
+    529: "iiiiLLiiiOO",
+    532: "iiiiiiiiiiiiiiiiiiOOOiiiiiiOOOO",
+}

@@ -1,0 +1,16 @@
+FORMATS = {
+    613: "OOO",
+    269: "OLO",
+    312: "OLiO", 311: "OLiO",
+    309: "iLOiO", 308: "iLOiO", 178: "iLOiO", 177: "iLOiO",
+    258: "OiiO",
+    577: "iiOOO", 575: "iiOOO",
+    307: "OOiOO",
+    272: "LOO",
+    271: "OiLO",
+    270: "OLO",
+    612: "OpO",
+    305: "pOO", 174: "pOO",
+    310: "OpO", 179: "OpO",
+    259: "OOii",
+}

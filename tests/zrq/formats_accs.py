@@ -1,0 +1,10 @@
+"""The Task methods on affine conic constraints."""
+TASK = """
+putmaxnumacc_L_2 getnumacc__1 getaccn_L_2 getaccntot__1 getaccdomain_L_2 getaccfnumnz__1
+getaccbarfnumblocktriplets__1
+appendacc_LOO_4 appendaccs_OOO_4 appendaccseq_LLO_4 appendaccsseq_OLLO_5 putacc_LLOO_5 putacclist_OOOO_5
+putaccb_LO_3 putaccbj_LLd_4
+getaccafeidxlist_LO_3 getaccafeidxlist_LO_2 getaccb_LO_3 getaccb_LO_2 getaccs_OOO_4 getaccs_OOO_1
+getaccftrip_OOO_4 getaccftrip_OOO_1 getaccgvector_O_2 getaccgvector_O_1
+getaccbarfblocktriplet_OOOOO_6 getaccbarfblocktriplet_OOOOO_1
+""".split()

@@ -1,0 +1,9 @@
+"""The Task methods on the PSD coefficients of constraints and objective."""
+TASK = """
+putbaraij_iiOO_5 putbarcj_iOO_4 putbaraijlist_OOOOOO_7 putbararowlist_OOOOOOO_8 putbarablocktriplet_OOOOO_6
+putbarcblocktriplet_OOOO_5
+getnumbaranz__1 getnumbarcnz__1 getbarasparsity_O_2 getbarasparsity_O_1 getbarcsparsity_O_2 getbarcsparsity_O_1
+getbaraidxinfo_L_2 getbaraidxij_L_2 getbaraidx_LOO_4 getbaraidx_LOO_2 getbarcidxinfo_L_2 getbarcidxj_L_2
+getbarcidx_LOO_4 getbarcidx_LOO_2 getnumbarablocktriplets__1 getnumbarcblocktriplets__1
+getbarablocktriplet_OOOOO_6 getbarablocktriplet_OOOOO_1 getbarcblocktriplet_OOOO_5 getbarcblocktriplet_OOOO_1
+""".split()
