@@ -70,7 +70,7 @@ def check_shape(numbers, kernel, noop, arguments):
             check(message is not None and message == refusal(noop, bad), f"{what}: refusal of argument {k}")
 
 
-def rows(calls=200):
+def rows(calls=1000):
     out = []
     for numbers, kernel, noop, arguments in kernels():
         check_shape(numbers, kernel, noop, arguments)

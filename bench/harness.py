@@ -1,13 +1,15 @@
 """Timing and checking shared by every benchmark section.
 
 A row is a kernel side and a reference side doing the same work. Both run
-in this one process, interleaved (kernel, reference, reference, kernel, ...),
-and each side's time is its minimum over the repeats, so that drift of the
-machine hits both sides alike and only the best undisturbed run counts.
+in this one process, interleaved (every repeat times the two sides back to
+back, in a random order), and each side's time is its minimum over the repeats, so
+that drift of the machine hits both sides alike and only the best
+undisturbed run counts.
 Before any timing, each row's check compares what the two sides wrote."""
 import dataclasses
 import gc
 import itertools
+import random
 import time
 from typing import Callable, Optional
 
@@ -17,13 +19,18 @@ import numpy as np
 @dataclasses.dataclass
 class Side:
     """One timed side: `prepare` (untimed) gives the argument tuple, and
-    `call(*arguments)` is timed, `calls` times in a row; the time is per call."""
+    `call(*arguments)` is timed, `calls` times in a row; the time is per call.
+    A side of many quick calls first makes a few untimed ones, so that the
+    batch does not start with cold caches and predictors."""
     call: Callable
     prepare: Callable
     calls: int = 1
 
     def time_once(self):
         arguments, call = self.prepare(), self.call
+        if self.calls > 1:
+            for _ in itertools.repeat(None, min(self.calls, 50)):
+                call(*arguments)
         loop = itertools.repeat(None, self.calls)
         start = time.perf_counter_ns()
         for _ in loop:
@@ -73,11 +80,16 @@ def measure(rows, repeats, budget=0.25):
 
 
 def interleave(rows, repeats, counts=None):
+    """Each repeat times the two sides of every row back to back, in an
+    order drawn afresh each time, so that neither side keeps the place
+    after the other (on quick calls that place shows, even warm)."""
+    order = random.Random(28)
     for r in range(repeats):
         for row, count in zip(rows, counts or [repeats] * len(rows)):
             if r >= count:
                 continue
-            sides = (row.kernel, row.reference) if r % 2 == 0 else (row.reference, row.kernel)
+            sides = [row.kernel, row.reference]
+            order.shuffle(sides)
             for side in sides:
                 t = side.time_once()
                 if side is row.kernel:

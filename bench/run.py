@@ -40,7 +40,7 @@ def main():
     if "calls" in sections:
         rows = fragments_calls.rows()
         print_table("fragments: per-call cost at n = 0 against a no-op of the same shape",
-                    measure(rows, 4 * repeats + 1))
+                    measure(rows, repeats, budget=0.04))
     if "scaling" in sections:
         fragments_work.print_scaling(quick=options.quick)
 
