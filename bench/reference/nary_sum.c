@@ -108,9 +108,8 @@ static PyObject* merge_sum(PyObject* self, PyObject* args) {
     static const char* names[16] = {"cconst", "code", "codeptr", "cof_base", "ncodeatom", "nelem", "nidxs_base",
                                     "ptr_base", "rf64", "ri32", "ri64", "sp_base", "w", "wf64", "wi32", "wi64"};
     ref_view v[16];
-    int held = 0;
-    while (held < 16 && ref_acquire(objects[held], &v[held], types[held], 1, 1, names[held])) ++held;
-    if (held == 16 && n > 0) {
+    if (!ref_acquire_all(objects, v, types, names, 16)) return NULL;
+    if (n > 0) {
         /* Each operand's table row read once: its positioned parts, weight,
          * element count, pattern position and cursor. */
         operand* ops = malloc((size_t)n * sizeof(operand));
@@ -151,7 +150,7 @@ static PyObject* merge_sum(PyObject* self, PyObject* args) {
         free(ops);
         free(cursor);
     }
-    while (held > 0) ref_release(&v[--held]);
+    ref_release_all(v, 16);
     if (PyErr_Occurred()) return NULL;
     Py_RETURN_NONE;
 }
@@ -174,27 +173,23 @@ static PyObject* fill_dense(PyObject* self, PyObject* args) {
     static const char* names[16] = {"cconst", "code", "codeptr", "cof_base", "ncodeatom", "nelem", "nidxs_base",
                                     "ptr_base", "rf64", "ri32", "ri64", "w", "wf64", "wi32", "wi64", "xi32"};
     ref_view v[16];
-    int held = 0;
-    while (held < 16 && ref_acquire(objects[held], &v[held], types[held], 1, 1, names[held])) ++held;
-    if (held == 16) {
-        const ref_view table[8] = {v[0], v[1], v[2], v[3], v[4], v[6], v[7], v[11]};
-        const ref_view ri32 = v[9], xi32 = v[15];
-        const operand x = operand_of(p, table, k, v[13], v[14], v[12]);
-        const target r = target_of(ri32, v[10], v[8], rnidxs, rcof, rcodeptr, rcode, rcconst);
-        const int64_t count = I32(v[5], k);
-        int32_t* entry_fill = AT(int32_t, ri32, rptr);
-        int32_t* atom_fill = AT(int32_t, xi32, xcodeptr);
-        const int64_t t32 = ri32.stride, x32 = xi32.stride;
-        for (int64_t e = 0; e < count; ++e) {
-            int64_t a = p ? atom_fill[e * x32] : 0;
-            int64_t q = entry_fill[e * t32];
-            append_terms(r, x, e, &q, &a);
-            if (p) atom_fill[e * x32] = (int32_t)a;
-            entry_fill[e * t32] = (int32_t)q;
-        }
+    if (!ref_acquire_all(objects, v, types, names, 16)) return NULL;
+    const ref_view table[8] = {v[0], v[1], v[2], v[3], v[4], v[6], v[7], v[11]};
+    const ref_view ri32 = v[9], xi32 = v[15];
+    const operand x = operand_of(p, table, k, v[13], v[14], v[12]);
+    const target r = target_of(ri32, v[10], v[8], rnidxs, rcof, rcodeptr, rcode, rcconst);
+    const int64_t count = I32(v[5], k);
+    int32_t* entry_fill = AT(int32_t, ri32, rptr);
+    int32_t* atom_fill = AT(int32_t, xi32, xcodeptr);
+    const int64_t t32 = ri32.stride, x32 = xi32.stride;
+    for (int64_t e = 0; e < count; ++e) {
+        int64_t a = p ? atom_fill[e * x32] : 0;
+        int64_t q = entry_fill[e * t32];
+        append_terms(r, x, e, &q, &a);
+        if (p) atom_fill[e * x32] = (int32_t)a;
+        entry_fill[e * t32] = (int32_t)q;
     }
-    while (held > 0) ref_release(&v[--held]);
-    if (PyErr_Occurred()) return NULL;
+    ref_release_all(v, 16);
     Py_RETURN_NONE;
 }
 

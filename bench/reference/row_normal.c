@@ -75,24 +75,20 @@ static PyObject* merged_size(PyObject* self, PyObject* args) {
     static const int types[4] = {REF_FLOAT64, REF_INT32, REF_INT64, REF_INT32};
     static const char* names[4] = {"wf64", "wi32", "wi64", "xi32"};
     ref_view v[4];
-    int held = 0;
-    while (held < 4 && ref_acquire(objects[held], &v[held], types[held], 1, 1, names[held])) ++held;
+    if (!ref_acquire_all(objects, v, types, names, 4)) return NULL;
     int64_t entries = rnnz;
-    if (held == 4) {
-        const ref_view wf64 = v[0], wi32 = v[1], wi64 = v[2], xi32 = v[3];
-        for (int64_t i = 0; i < nelem; ++i) {
-            const int64_t e = I32(wi32, ptr + i + 1);
-            for (int64_t first = I32(wi32, ptr + i), end; first < e; first = end) {
-                const int64_t x = I64(wi64, nidxs + I32(xi32, perm + first));
-                int nonzero = F64(wf64, cof + I32(xi32, perm + first)) != 0.0;
-                for (end = first + 1; end < e && I64(wi64, nidxs + I32(xi32, perm + end)) == x; ++end)
-                    nonzero |= F64(wf64, cof + I32(xi32, perm + end)) != 0.0;
-                entries += nonzero;
-            }
+    const ref_view wf64 = v[0], wi32 = v[1], wi64 = v[2], xi32 = v[3];
+    for (int64_t i = 0; i < nelem; ++i) {
+        const int64_t e = I32(wi32, ptr + i + 1);
+        for (int64_t first = I32(wi32, ptr + i), end; first < e; first = end) {
+            const int64_t x = I64(wi64, nidxs + I32(xi32, perm + first));
+            int nonzero = F64(wf64, cof + I32(xi32, perm + first)) != 0.0;
+            for (end = first + 1; end < e && I64(wi64, nidxs + I32(xi32, perm + end)) == x; ++end)
+                nonzero |= F64(wf64, cof + I32(xi32, perm + end)) != 0.0;
+            entries += nonzero;
         }
     }
-    while (held > 0) ref_release(&v[--held]);
-    if (PyErr_Occurred()) return NULL;
+    ref_release_all(v, 4);
     (void)ncodeatom;
     return Py_BuildValue("(ii)", rncodeatom, (int)entries);
 }
@@ -110,35 +106,31 @@ static PyObject* merge_rows(PyObject* self, PyObject* args) {
     static const int types[7] = {REF_FLOAT64, REF_INT32, REF_INT64, REF_FLOAT64, REF_INT32, REF_INT64, REF_INT32};
     static const char* names[7] = {"rf64", "ri32", "ri64", "wf64", "wi32", "wi64", "xi32"};
     ref_view v[7];
-    int held = 0;
-    while (held < 7 && ref_acquire(objects[held], &v[held], types[held], 1, 1, names[held])) ++held;
+    if (!ref_acquire_all(objects, v, types, names, 7)) return NULL;
     int64_t q = innz;
-    if (held == 7) {
-        const ref_view rf64 = v[0], ri32 = v[1], ri64 = v[2], wf64 = v[3], wi32 = v[4], wi64 = v[5], xi32 = v[6];
-        I32(ri32, rptr) = 0;
-        if (rncodeatom > 0) I32(ri32, rcodeptr) = 0;
-        for (int64_t i = 0; i < nelem; ++i) {
-            const int64_t e = I32(wi32, ptr + i + 1);
-            for (int64_t first = I32(wi32, ptr + i), end; first < e; first = end) {
-                const int64_t x = I64(wi64, nidxs + I32(xi32, perm + first));
-                double c = F64(wf64, cof + I32(xi32, perm + first));
-                double sum = 0.0 + c;
-                int nonzero = c != 0.0;
-                for (end = first + 1; end < e && I64(wi64, nidxs + I32(xi32, perm + end)) == x; ++end) {
-                    c = F64(wf64, cof + I32(xi32, perm + end));
-                    sum += c;
-                    nonzero |= c != 0.0;
-                }
-                if (!nonzero) continue;
-                I64(ri64, rnidxs + q) = x;
-                F64(rf64, rcof + q) = sum;
-                ++q;
+    const ref_view rf64 = v[0], ri32 = v[1], ri64 = v[2], wf64 = v[3], wi32 = v[4], wi64 = v[5], xi32 = v[6];
+    I32(ri32, rptr) = 0;
+    if (rncodeatom > 0) I32(ri32, rcodeptr) = 0;
+    for (int64_t i = 0; i < nelem; ++i) {
+        const int64_t e = I32(wi32, ptr + i + 1);
+        for (int64_t first = I32(wi32, ptr + i), end; first < e; first = end) {
+            const int64_t x = I64(wi64, nidxs + I32(xi32, perm + first));
+            double c = F64(wf64, cof + I32(xi32, perm + first));
+            double sum = 0.0 + c;
+            int nonzero = c != 0.0;
+            for (end = first + 1; end < e && I64(wi64, nidxs + I32(xi32, perm + end)) == x; ++end) {
+                c = F64(wf64, cof + I32(xi32, perm + end));
+                sum += c;
+                nonzero |= c != 0.0;
             }
-            I32(ri32, rptr + i + 1) = (int32_t)q;
+            if (!nonzero) continue;
+            I64(ri64, rnidxs + q) = x;
+            F64(rf64, rcof + q) = sum;
+            ++q;
         }
+        I32(ri32, rptr + i + 1) = (int32_t)q;
     }
-    while (held > 0) ref_release(&v[--held]);
-    if (PyErr_Occurred()) return NULL;
+    ref_release_all(v, 7);
     (void)cconst, (void)code, (void)codeptr, (void)ncodeatom, (void)rcconst, (void)rcode;
     return Py_BuildValue("(ii)", codeatom, (int)q);
 }

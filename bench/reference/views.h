@@ -58,6 +58,21 @@ static inline int ref_acquire(PyObject* arg, ref_view* v, int type, int ndim, in
 
 static inline void ref_release(ref_view* v) { Py_CLEAR(v->view); }
 
+/* One-dimensional buffers of the given types and names, in order: 1 when all
+ * are held, 0 with the exception set and none held. */
+static inline int ref_acquire_all(PyObject* const* args, ref_view* v, const int* types, const char* const* names,
+                                  int n) {
+    int held = 0;
+    while (held < n && ref_acquire(args[held], &v[held], types[held], 1, 1, names[held])) ++held;
+    if (held == n) return 1;
+    while (held > 0) ref_release(&v[--held]);
+    return 0;
+}
+
+static inline void ref_release_all(ref_view* v, int n) {
+    while (n > 0) ref_release(&v[--n]);
+}
+
 /* An object array whose elements are int32 buffers: the array, then each
  * element; `items` is allocated only for a non-empty array. */
 typedef struct {
