@@ -4,9 +4,10 @@ views and result kind (bench/reference/noops.py writes them from the
 registry). One row per kernel; its names are listed together.
 
 n = 0 means every int argument 0, every truth value false and every buffer
-present but empty: a zero-length slice of a zeroed array, so that a kernel
-that reads or writes slot 0 at these positions stays inside real memory,
-and one that takes a count from a buffer's length finds 0."""
+present but empty: a zero-length slice from the middle of a zeroed array, so
+that a kernel that reads or writes a slot near position 0 (a row pointer's
+slot 0, a shape's last axis) stays inside real memory, and one that takes a
+count from a buffer's length finds 0."""
 import collections
 
 import numpy as np
@@ -21,9 +22,12 @@ ELEMENT_TYPES = {"i": np.int32, "q": np.longlong, "d": np.float64}
 
 
 def empty_buffer(code):
-    if code[0] in "OB":
-        return np.empty(64, dtype=object)[:0]
-    return np.zeros((64, 4) if code[1] == "2" else 64, ELEMENT_TYPES[code[0]])[:0]
+    # Built on the array with an offset, so that it starts at slot 64 (an
+    # empty slice would start at the array's first element).
+    dtype = object if code[0] in "OB" else ELEMENT_TYPES[code[0]]
+    base = np.empty(128, dtype) if dtype is object else np.zeros((128, 4) if code[1] == "2" else 128, dtype)
+    row = base.strides[0]
+    return np.ndarray((0,) + base.shape[1:], dtype, buffer=base, offset=64 * row, strides=base.strides)
 
 
 def zero_arguments(fmt, views):

@@ -80,7 +80,8 @@ def source():
         out += [function(index, *shape), ""]
     out.append("const ref_noop ref_noops[] = {")
     for index, (fmt, views, result, names) in enumerate(table):
-        out.append(f'    {{{{"noop_{index}", noop_{index}, METH_VARARGS, ""}}, "{fmt}", "{views}", "{result}", "{names}"}},')
+        method = f'{{"noop_{index}", noop_{index}, METH_VARARGS, ""}}'
+        out.append(f'    {{{method}, "{fmt}", "{views}", "{result}", "{names}"}},')
     out += ["};", f"const int ref_noop_count = {len(table)};", ""]
     return "\n".join(out)
 

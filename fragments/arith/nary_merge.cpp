@@ -64,7 +64,8 @@ fallible<void> merge_sparse_sum(bool p, i32 cconst, i32 code, i32 codeptr, i32 c
     if (cursors.failed()) return out_of_memory;
     const operand_table table{cconst, code, codeptr, cof_base, ncodeatom, nidxs_base, ptr_base, w};
     for (int64_t k = 0; k < n; ++k)
-        ::new (&cursors[k]) merge_cursor{table_operand(table, k, p, wi32, wi64, wf64), wi64.from(sp_base[k]), nelem[k], 0};
+        ::new (&cursors[k])
+            merge_cursor{table_operand(table, k, p, wi32, wi64, wf64), wi64.from(sp_base[k]), nelem[k], 0};
 
     const term_target target = result_terms(rnidxs, rcof, rcodeptr, rcode, rcconst, rf64, ri32, ri64);
     const i32 row_pointer = ri32.from(rptr);

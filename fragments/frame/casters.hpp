@@ -20,17 +20,50 @@ namespace fragments {
 // Element types of buffer arguments and the item formats they admit.
 enum class element : uint8_t { int32, int64, float64, object };
 
+// Only the first character of the item format is looked at: a byte-order or
+// size prefix is not a type letter, so a prefixed format never passes.
+inline bool admits(const Py_buffer& b, element type) {
+    const char* format = b.format ? b.format : "B";
+    switch (type) {
+        case element::int32:
+            // C long is 64 bits wide here: an "l" array is int32 only when
+            // its items really are 4 bytes, which never holds on this
+            // platform, so such arrays are refused rather than misread.
+            return format[0] == 'i' || (format[0] == 'l' && b.itemsize == 4);
+        case element::int64:
+            return format[0] == 'q';
+        case element::float64:
+            return format[0] == 'd';
+        case element::object:
+            return format[0] == 'O' && format[1] == '\0';
+    }
+    return false;
+}
+
 // Holds one argument's memoryview for the duration of a call.
 class held_view {
 public:
     // Views `arg`; None is absent unless `allow_absent` is false. On failure
-    // the exception is set and nothing is held.
-    bool acquire(PyObject* arg, const char* name, element type, int ndim, bool allow_absent);
+    // the exception is set and nothing is held. Inline at every buffer
+    // argument, so that its tests fold for the argument's element type;
+    // only the refusal is a call.
+    bool acquire(PyObject* arg, const char* name, element type, int ndim, bool allow_absent) {
+        if (arg == Py_None && allow_absent) return true;
+        PyObject* view = PyMemoryView_FromObject(arg);
+        if (!view) return false;
+        const Py_buffer& b = *PyMemoryView_GET_BUFFER(view);
+        if (b.ndim != ndim || !admits(b, type)) return refuse(view, name);
+        view_ = view;
+        return true;
+    }
     void release() { Py_CLEAR(view_); }
     bool held() const { return view_ != nullptr; }
     const Py_buffer& buffer() const { return *PyMemoryView_GET_BUFFER(view_); }
 
 private:
+    // Gives back `view` and sets the ValueError that names the argument.
+    static bool refuse(PyObject* view, const char* name);
+
     PyObject* view_ = nullptr;
 };
 

@@ -98,11 +98,6 @@ constexpr auto format_of(std::index_sequence<I...>) {
     return std::array<char, sizeof...(I) + 1>{caster<std::tuple_element_t<I, Params>>::letter..., '\0'};
 }
 
-template <class Params, std::size_t... I>
-constexpr std::size_t count_buffers(std::index_sequence<I...>) {
-    return (std::size_t{0} + ... + (caster<std::tuple_element_t<I, Params>>::is_buffer ? 1 : 0));
-}
-
 // Index of parameter I among the buffer parameters.
 template <class Params, std::size_t I>
 constexpr std::size_t buffer_index() {

@@ -59,8 +59,13 @@ struct view_code<i32_buffers> {
 };
 
 template <class Params, std::size_t... I>
-constexpr auto views_of(std::index_sequence<I...>) {
-    constexpr std::size_t buffers = (std::size_t{0} + ... + (caster<std::tuple_element_t<I, Params>>::is_buffer ? 1 : 0));
+constexpr std::size_t count_buffers(std::index_sequence<I...>) {
+    return (std::size_t{0} + ... + (caster<std::tuple_element_t<I, Params>>::is_buffer ? 1 : 0));
+}
+
+template <class Params, std::size_t... I>
+constexpr auto views_of(std::index_sequence<I...> seq) {
+    constexpr std::size_t buffers = count_buffers<Params>(seq);
     std::array<char, buffers == 0 ? 1 : 3 * buffers> text{};
     std::size_t at = 0;
     const auto add = [&](const char* code) {

@@ -117,8 +117,9 @@ void sort_each_row(int64_t nelem, I64 key, I32 order, I32 rows, I32 scratch) {
 // Writes each row's order into its slots of the permutation on the scratch
 // stack. Scratch from xbuf: twice the longest row serves every row.
 void sort_rows(int nelem, int nidxs, int perm, int ptr, i32 wi32, i64 wi64, int xbuf, i32 xi32) {
-    with_unit_strides([&](auto key, auto order, auto rows, auto scratch) { sort_each_row(nelem, key, order, rows, scratch); },
-                      wi64.from(nidxs), xi32.from(perm), wi32.from(ptr), xi32.from(xbuf));
+    with_unit_strides(
+        [&](auto key, auto order, auto rows, auto scratch) { sort_each_row(nelem, key, order, rows, scratch); },
+        wi64.from(nidxs), xi32.from(perm), wi32.from(ptr), xi32.from(xbuf));
 }
 
 // Numbers all entries 0..nnz-1 into the permutation on the operand stack,

@@ -47,7 +47,8 @@ PyObject* signatures(PyObject*, PyObject*) {
 
 PyMethodDef methods[] = {
     {"entries", entries, METH_NOARGS, "(number, format, kernel name, entry address) for every registered name"},
-    {"signatures", signatures, METH_NOARGS, "{number: (format, buffer kinds, result kind, buffer names)} for every registered name"},
+    {"signatures", signatures, METH_NOARGS,
+     "{number: (format, buffer kinds, result kind, buffer names)} for every registered name"},
     {nullptr, nullptr, 0, nullptr},
 };
 
