@@ -1,6 +1,5 @@
 #include "casters.hpp"
 
-
 namespace fragments {
 namespace {
 
