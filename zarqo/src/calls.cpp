@@ -81,6 +81,12 @@ void require_array(const char* name, const void* p, int64_t n) {
     if (!p && n > 0) fail(ZRQ_RES_ERR_NULL_ARGUMENT, "Argument %s is null.", name);
 }
 
+void require_list(const char* name, int64_t num, const int32_t* sub, int64_t end) {
+    require_count("num", num);
+    require_array(name, sub, num);
+    for (int64_t k = 0; k < num; ++k) require_index(name, sub[k], end);
+}
+
 void require_space(int64_t room, int64_t needed) {
     if (room < needed)
         fail(ZRQ_RES_ERR_SPACE, "Room for %lld entries given where %lld are needed.", static_cast<long long>(room),

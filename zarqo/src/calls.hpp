@@ -119,6 +119,8 @@ void require_index(const char* name, int64_t value, int64_t end);  // 0 <= value
 void require_range(int64_t first, int64_t last, int64_t end);       // 0 <= first <= last <= end
 void require_count(const char* name, int64_t n);                    // n >= 0
 void require_array(const char* name, const void* p, int64_t n);     // p given when n > 0
+// A list of num indices in [0, end): "num" not negative, sub given.
+void require_list(const char* name, int64_t num, const int32_t* sub, int64_t end);
 void require_space(int64_t room, int64_t needed);                    // room >= needed
 void require_capacity(const char* name, int64_t capacity, int64_t held);  // held <= capacity
 // The items a removal names, as marks over all end items; none twice.

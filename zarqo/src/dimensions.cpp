@@ -2,6 +2,7 @@
 #include <climits>
 
 #include "calls.hpp"
+#include "items.hpp"
 
 using namespace zarqo;
 
@@ -15,20 +16,15 @@ enum class items { constraints, variables };
 
 const char* plural(items kind) { return kind == items::constraints ? "constraints" : "variables"; }
 
-// New constraints and variables are free and have no entries in A.
 void append_items(task& t, items kind, int32_t num) {
     task_data& d = t.data;
     require_count("num", num);
     if (kind == items::constraints) {
         require_room(plural(kind), d.numcon, num);
-        d.numcon += num;
-        d.con_bounds.resize(d.numcon);
+        add_constraints(d, num);
     } else {
         require_room(plural(kind), d.numvar, num);
-        d.numvar += num;
-        d.a.add_columns(num);
-        d.c.resize(d.numvar);
-        d.var_bounds.resize(d.numvar);
+        add_variables(d, num);
     }
     d.fit_capacities();
     emit(t, ZRQ_STREAM_LOG, text("Appended %d %s; the task has %d.\n", num, plural(kind),
@@ -41,21 +37,10 @@ void remove_items(task& t, items kind, int32_t num, const int32_t* subset) {
     task_data& d = t.data;
     const bool cons = kind == items::constraints;
     const std::vector<bool> marks = marked_subset(num, subset, cons ? d.numcon : d.numvar);
-    if (cons) {
-        d.a.remove_rows(marks);
-        erase_marked(d.con_bounds, marks);
-        d.bars.remove_constraints(marks);
-        d.names.of(item_kind::constraint).remove(marks);
-        d.numcon -= num;
-    } else {
-        d.a.remove_columns(marks);
-        d.afes.f.remove_columns(marks);
-        erase_marked(d.c, marks);
-        erase_marked(d.var_bounds, marks);
-        d.names.of(item_kind::variable).remove(marks);
-        d.cones.remove_variables(marks);
-        d.numvar -= num;
-    }
+    if (cons)
+        remove_constraints(d, marks);
+    else
+        remove_variables(d, marks);
     emit(t, ZRQ_STREAM_LOG, text("Removed %d %s; the task has %d.\n", num, plural(kind), cons ? d.numcon : d.numvar));
 }
 
@@ -123,7 +108,7 @@ int ZRQ_resizetask(ZRQtask_t task, int32_t maxnumcon, int32_t maxnumvar, int32_t
                          require_capacity("maxnumvar", maxnumvar, d.numvar);
                          require_capacity("maxnumcone", maxnumcone, d.cones.count());
                          require_capacity("maxnumanz", maxnumanz, d.a.nonzeros());
-                         require_capacity("maxnumqnz", maxnumqnz, 0);
+                         require_capacity("maxnumqnz", maxnumqnz, d.quad.nonzeros());
                          d.maxnumcon = maxnumcon;
                          d.maxnumvar = maxnumvar;
                          d.cones.set_capacity(maxnumcone);
@@ -166,8 +151,10 @@ int ZRQ_getmaxnumanz64(ZRQtask_t task, int64_t* maxnumanz) {
 }
 
 int ZRQ_getprobtype(ZRQtask_t task, int32_t* probtype) {
-    // Only linear data exists so far.
-    return query<int32_t>(task, "ZRQ_getprobtype", probtype, [](const task_data&) { return int32_t{ZRQ_PROBTYPE_LO}; });
+    return query<int32_t>(task, "ZRQ_getprobtype", probtype, [](const task_data& d) {
+        if (d.quad.any_constraint_terms()) return int32_t{ZRQ_PROBTYPE_QCQO};
+        return int32_t{d.quad.objective.empty() ? ZRQ_PROBTYPE_LO : ZRQ_PROBTYPE_QO};
+    });
 }
 
 }  // extern "C"

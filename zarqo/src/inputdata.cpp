@@ -3,6 +3,7 @@
 
 #include "amatrix_input.hpp"
 #include "item_counts.hpp"
+#include "items.hpp"
 
 using namespace zarqo;
 
@@ -10,14 +11,13 @@ namespace {
 
 // Bound i from the three arrays, any of which may be absent.
 bound bound_at(int32_t i, const int32_t* bk, const double* bl, const double* bu, const char* bkname) {
-    bound b;
-    if (bk) {
-        if (bk[i] < ZRQ_BK_LO || bk[i] > ZRQ_BK_RA) fail(ZRQ_RES_ERR_VALUE, "%s[%d] is no bound key.", bkname, i);
-        b.key = bk[i];
-    }
-    if (bl) b.lower = bl[i];
-    if (bu) b.upper = bu[i];
-    return b;
+    const bound open;
+    return checked_bound(bk ? bk[i] : open.key, bl ? bl[i] : open.lower, bu ? bu[i] : open.upper, bkname, i);
+}
+
+void require_finite(const char* name, const double* values, int32_t n) {
+    for (int32_t k = 0; values && k < n; ++k)
+        if (!std::isfinite(values[k])) fail(ZRQ_RES_ERR_VALUE, "%s[%d] is not finite.", name, k);
 }
 
 }  // namespace
@@ -41,23 +41,26 @@ int ZRQ_inputdata64(ZRQtask_t task, int32_t maxnumcon, int32_t maxnumvar, int32_
             if (!aptrb != !aptre && numvar > 0)
                 fail(ZRQ_RES_ERR_NULL_ARGUMENT, "Argument %s is null.", aptrb ? "aptre" : "aptrb");
 
+            require_finite("c", c, numvar);
+            if (!std::isfinite(cfix)) fail(ZRQ_RES_ERR_VALUE, "Argument cfix is not finite.");
+
+            // A new problem: only the capacities and the names stay.
             task_data d;
             d.tolzero = t.data.tolzero;
             d.cones.set_capacity(t.data.cones.capacity());
             d.maxnumqnz = t.data.maxnumqnz;
-            d.numcon = numcon;
-            d.numvar = numvar;
+            add_constraints(d, numcon);
+            add_variables(d, numvar);
             d.maxnumcon = std::max(maxnumcon, numcon);
             d.maxnumvar = std::max(maxnumvar, numvar);
-            d.a.add_columns(numvar);
             truncation trunc{d.tolzero};
             for (int32_t j = 0; j < numvar && aptrb; ++j)
                 d.a.replace_column(j, gather_range(j, aptrb, aptre, asub, aval, numcon, trunc));
-            d.c.assign(numvar, 0.0);
-            if (c) std::copy(c, c + numvar, d.c.begin());
-            d.cfix = cfix;
-            for (int32_t i = 0; i < numcon; ++i) d.con_bounds.push_back(bound_at(i, bkc, blc, buc, "bkc"));
-            for (int32_t j = 0; j < numvar; ++j) d.var_bounds.push_back(bound_at(j, bkx, blx, bux, "bkx"));
+            d.obj.c.assign(numvar, 0.0);
+            if (c) std::copy(c, c + numvar, d.obj.c.begin());
+            d.obj.cfix = cfix;
+            for (int32_t i = 0; i < numcon; ++i) d.con_bounds[i] = bound_at(i, bkc, blc, buc, "bkc");
+            for (int32_t j = 0; j < numvar; ++j) d.var_bounds[j] = bound_at(j, bkx, blx, bux, "bkx");
             d.fit_capacities();
 
             // The names stay, of the items that stay.

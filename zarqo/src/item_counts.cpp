@@ -7,8 +7,8 @@ int32_t barvar_count(const task_data& d) { return d.barvars.count(); }
 int64_t domain_count(const task_data& d) { return d.domains.count(); }
 int64_t djc_count(const task_data& d) { return d.djcs.count(); }
 int64_t acc_count(const task_data& d) { return d.accs.count(); }
-int32_t intvar_count(const task_data&) { return 0; }
-int64_t qnz_count(const task_data&) { return 0; }
+int32_t intvar_count(const task_data& d) { return d.vartypes.integers(); }
+int64_t qnz_count(const task_data& d) { return d.quad.nonzeros(); }
 
 int64_t item_count(const task_data& d, item_kind kind) {
     switch (kind) {

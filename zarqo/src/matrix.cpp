@@ -78,4 +78,22 @@ int64_t matrix::count(int32_t firsti, int32_t lasti, int32_t firstj, int32_t las
     return n;
 }
 
+void matrix::export_columns(std::vector<int64_t>& starts, std::vector<int32_t>& rows,
+                            std::vector<double>& values) const {
+    const int64_t nz = nonzeros();
+    starts.assign(1, 0);
+    starts.reserve(cols_.size() + 1);
+    rows.clear();
+    rows.reserve(nz);
+    values.clear();
+    values.reserve(nz);
+    for (const auto& col : cols_) {
+        for (const auto& [i, v] : col) {
+            rows.push_back(i);
+            values.push_back(v);
+        }
+        starts.push_back(static_cast<int64_t>(rows.size()));
+    }
+}
+
 }  // namespace zarqo

@@ -35,6 +35,10 @@ public:
     // Nonzeros in rows [firsti, lasti) and columns [firstj, lastj).
     int64_t count(int32_t firsti, int32_t lasti, int32_t firstj, int32_t lastj) const;
 
+    // The whole matrix by columns: column j holds the entries at positions
+    // starts[j] to starts[j + 1] - 1 of rows and values, rows ascending.
+    void export_columns(std::vector<int64_t>& starts, std::vector<int32_t>& rows, std::vector<double>& values) const;
+
 private:
     std::vector<std::map<int32_t, double>> cols_;
 };

@@ -29,7 +29,9 @@ int64_t task_bytes(const task& t) {
     const task_data& d = t.data;
     int64_t n = sizeof(t);
     n += d.a.nonzeros() * matrix_entry_bytes + int64_t{d.a.columns()} * static_cast<int64_t>(sizeof(std::map<int32_t, double>));
-    n += vector_bytes(d.c) + vector_bytes(d.con_bounds) + vector_bytes(d.var_bounds);
+    n += vector_bytes(d.obj.c) + vector_bytes(d.con_bounds) + vector_bytes(d.var_bounds);
+    n += vector_bytes(d.vartypes.types) + d.quad.nonzeros() * matrix_entry_bytes;
+    for (const solution& s : d.sols.slots) n += s.bytes();
     for (const name_table& table : d.names.items) n += table.bytes();
     n += string_bytes(d.names.objective) + string_bytes(d.names.task) + string_bytes(t.last_message);
     for (const std::string& s : t.params.str) n += string_bytes(s);
@@ -48,7 +50,12 @@ void check_stores(const task& t) {
             if (column[k].index < 0 || column[k].index >= d.numcon || (k > 0 && column[k - 1].index >= column[k].index))
                 broken("A column of A holds a row outside the constraints or out of order.");
     }
-    if (std::ssize(d.c) != d.numvar) broken("The objective has not one coefficient per variable.");
+    if (std::ssize(d.obj.c) != d.numvar) broken("The objective has not one coefficient per variable.");
+    if (std::ssize(d.vartypes.types) != d.numvar) broken("The variable types are not one per variable.");
+    if (std::ssize(d.quad.constraints) != d.numcon) broken("The quadratic terms are not one matrix per constraint.");
+    for (const solution& s : d.sols.slots)
+        if (s.defined && (std::ssize(s.xc) != d.numcon || std::ssize(s.xx) != d.numvar))
+            broken("A solution has not one value per constraint and variable.");
     if (std::ssize(d.con_bounds) != d.numcon || std::ssize(d.var_bounds) != d.numvar)
         broken("The bounds are not one per constraint and variable.");
     for (const auto* bounds : {&d.con_bounds, &d.var_bounds})

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,12 @@
 #include "names.hpp"
 #include "parameters.hpp"
 #include "cones.hpp"
-#include "matrix.hpp"
+// Bounds, objective, variable types, quadratic terms and solutions.
+#include "bounds.hpp"
+#include "objective.hpp"
+#include "quadratic.hpp"
+#include "solutions.hpp"
+#include "vartypes.hpp"
 // Affine expressions, domains and PSD data.
 #include "afe_store.hpp"
 #include "barvar_store.hpp"
@@ -39,12 +45,6 @@ struct stream_link {
 };
 using stream_links = std::array<stream_link, num_streams>;
 
-struct bound {
-    int32_t key = ZRQ_BK_FR;
-    double lower = -INFINITY;
-    double upper = INFINITY;
-};
-
 // Everything that a clone copies.
 struct task_data {
     int32_t numcon = 0;
@@ -55,10 +55,14 @@ struct task_data {
     int64_t maxnumqnz = 0;
     double tolzero = 1.0e-9;
     matrix a;
-    std::vector<double> c;  // one per variable
-    double cfix = 0.0;
-    std::vector<bound> con_bounds;
-    std::vector<bound> var_bounds;
+
+    // Bounds, objective, variable types, quadratic terms and solutions.
+    bounds con_bounds;
+    bounds var_bounds;
+    objective obj;
+    variable_types vartypes;
+    quadratic_terms quad;
+    solutions sols;
 
     // Names of the items of every kind, the objective and the task.
     task_names names;
@@ -101,6 +105,8 @@ struct environment {
     std::array<std::FILE*, num_streams> stream_files{};
 };
 
+struct basis_factor;
+
 struct task {
     environment* env = nullptr;
     // Calls running on the task; a task deleted meanwhile is freed by the
@@ -111,6 +117,8 @@ struct task {
     ZRQcallbackfunc progress = nullptr;
     void* progress_handle = nullptr;
     task_data data;
+    // The factored basis of ZRQ_initbasissolve; derived, so clones go without.
+    std::shared_ptr<const basis_factor> basis;
     int32_t last_code = 0;
     std::string last_message;
 

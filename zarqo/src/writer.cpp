@@ -28,9 +28,9 @@ int ZRQ_writedatahandle(ZRQtask_t task, ZRQwritefunc func, void* handle, int32_t
                          };
                          write("ZARQO TASK 1\n");
                          write(text("numcon %d\nnumvar %d\n", d.numcon, d.numvar));
-                         write(text("tolzero %.17g\ncfix %.17g\n", d.tolzero, d.cfix));
+                         write(text("tolzero %.17g\ncfix %.17g\n", d.tolzero, d.obj.cfix));
                          for (int32_t j = 0; j < d.numvar; ++j)
-                             if (d.c[j] != 0.0) write(text("c %d %.17g\n", j, d.c[j]));
+                             if (d.obj.c[j] != 0.0) write(text("c %d %.17g\n", j, d.obj.c[j]));
                          for (int32_t j = 0; j < d.numvar; ++j)
                              for (const entry& e : d.a.column(j)) write(text("a %d %d %.17g\n", e.index, j, e.value));
                          write("end\n");

@@ -33,6 +33,18 @@ method& method::keys(memoryview_argument& a, int64_t n) {
     return fail();
 }
 
+method& method::at_least(const memoryview_argument& a, int64_t n) {
+    if (stopped() || !a.given() || a.size() >= n) return *this;
+    type_error("Array is too short in argument ", a.name);
+    return fail();
+}
+
+method& method::keys_at_least(const memoryview_argument& a, int64_t n) {
+    if (stopped() || !a.given() || a.size() >= n) return *this;
+    type_error("Argument ", a.name, " is too short");
+    return fail();
+}
+
 bool method::expect_bytearray(const bytearray_argument& b) {
     if (stopped()) return false;
     if (b.is_bytearray()) return true;

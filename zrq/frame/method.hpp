@@ -101,6 +101,10 @@ public:
     }
     // An enum array of fixed length n: None is refused, the message differs.
     method& keys(memoryview_argument& a, int64_t n);
+    // An input the library reads n entries of: None passes (the library
+    // gets null), a shorter one is refused, a longer one passes.
+    method& at_least(const memoryview_argument& a, int64_t n);
+    method& keys_at_least(const memoryview_argument& a, int64_t n);
     method& keys(bytearray<int32_t>& b, int64_t n) {
         return size_bytearray(b, n, sizeof(int32_t), "Argument ", " is too short");
     }
@@ -122,7 +126,7 @@ public:
         return *this;
     }
 
-    // Bytearray type tests ahead of any resize.
+    // Bytearray type tests ahead of any resize (none for memoryviews).
     template <class... B>
     method& expect_bytearrays(B&... b) {
         (expect_bytearray(b) && ...);
@@ -202,6 +206,8 @@ private:
         return *this;
     }
     bool expect_bytearray(const bytearray_argument& b);
+    // Twin bodies test their outputs alike: memoryviews were tested when parsed.
+    bool expect_bytearray(const memoryview_argument&) { return !stopped(); }
     method& size_bytearray(bytearray_argument& b, int64_t n, Py_ssize_t width, const char* prefix,
                            const char* suffix);
     // Positions begin to begin + count - 1 (count > 0) inside sub and val.

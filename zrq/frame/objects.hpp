@@ -46,6 +46,11 @@ struct task_handle {
 // progress callback; the object's callables start empty.
 void wire_task(Task* self);
 
+// A new Task object owning a task the library made, wired, with empty
+// slots; null with the exception set when it cannot be allocated (the
+// library task is then still the caller's).
+PyObject* new_task_object(ZRQtask_t task);
+
 bool ready_env_type();
 bool ready_task_type();
 

@@ -122,6 +122,16 @@ void wire_task(Task* self) {
     ZRQ_putcallbackfunc(self->task, progress_trampoline, self);
 }
 
+PyObject* new_task_object(ZRQtask_t task) {
+    // Allocated without the constructor: no env, other or keywords.
+    PyObject* object = TaskType.tp_alloc(&TaskType, 0);
+    if (!object) return nullptr;
+    Task* self = as_task(object);
+    self->task = task;
+    wire_task(self);
+    return object;
+}
+
 PyTypeObject TaskType = object_type("_zrq.Task", "Task objects", sizeof(Task), task_init, task_dealloc);
 
 bool ready_task_type() {

@@ -52,13 +52,16 @@
 //   length(), keys(),      sized outputs, slice and fixed lengths (int32
 //   slice(), slice_keys()  or int64 bounds); a bytearray is type-tested
 //                          and resized here
+//   at_least(),            inputs the library reads n entries of: None
+//   keys_at_least()        and longer pass, shorter are refused
 //   group(), group32()     length groups, int64 or int32 counts
 //   common_length()        arrays of the first given one's length, the
 //                          first that differs named as too short
 //                          (first_given_length(): that length alone)
 //   total()                the sum of a count array, no entry negative
 //   ranges()               ptrb/ptre positions into two payload arrays
-//   expect_bytearrays()    type tests ahead of any resize
+//   expect_bytearrays()    type tests ahead of any resize (nothing for
+//                          memoryviews, so twin bodies call it alike)
 //   fit()                  a name buffer sized to a reported length + 1
 //   result()               the response tuple
 // The first failure (an argument error, an exception a callback left

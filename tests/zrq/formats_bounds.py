@@ -1,0 +1,7 @@
+"""The Task methods on the bounds of constraints and variables."""
+TASK = """
+chgconbound_iiid_5 chgvarbound_iiid_5 getconbound_i_2 getvarbound_i_2 getconboundslice_iiOOO_6
+getconboundslice_iiOOO_3 getvarboundslice_iiOOO_6 getvarboundslice_iiOOO_3 putconbound_iidd_5 putvarbound_iidd_5
+putconboundlist_OOOO_5 putvarboundlist_OOOO_5 putconboundlistconst_Oidd_5 putvarboundlistconst_Oidd_5
+putconboundslice_iiOOO_6 putvarboundslice_iiOOO_6 putconboundsliceconst_iiidd_6 putvarboundsliceconst_iiidd_6
+""".split()

@@ -1,0 +1,24 @@
+// The parts of a task the solvers do not take. A store whose items they
+// cannot handle adds its refusal here.
+#include "solvable.hpp"
+
+#include "calls.hpp"
+
+namespace zarqo {
+
+void require_solvable(const task_data& d) {
+    if (d.cones.count() > 0) fail(ZRQ_RES_ERR_UNSUPPORTED, "The task has cones, which the solvers do not take.");
+    if (d.accs.count() > 0)
+        fail(ZRQ_RES_ERR_UNSUPPORTED, "The task has affine conic constraints, which the solvers do not take.");
+    if (d.djcs.count() > 0)
+        fail(ZRQ_RES_ERR_UNSUPPORTED, "The task has disjunctive constraints, which the solvers do not take.");
+    if (d.barvars.count() > 0)
+        fail(ZRQ_RES_ERR_UNSUPPORTED, "The task has semidefinite variables, which the solvers do not take.");
+    if (d.quad.any_constraint_terms())
+        fail(ZRQ_RES_ERR_UNSUPPORTED, "The task has quadratic constraints, which the solvers do not take.");
+    if (d.vartypes.any_integer() && !d.quad.objective.empty())
+        fail(ZRQ_RES_ERR_UNSUPPORTED,
+             "The task has integer variables and a quadratic objective, which the solvers do not take together.");
+}
+
+}  // namespace zarqo
