@@ -2,10 +2,10 @@
 
 A row is a kernel side and a reference side doing the same work. Both run
 in this one process, interleaved (every repeat times the two sides back to
-back, in a random order), and each side's time is its minimum over the repeats, so
-that drift of the machine hits both sides alike and only the best
-undisturbed run counts.
-Before any timing, each row's check compares what the two sides wrote."""
+back, in a random order), and each side's time is its minimum over the
+repeats, so that drift of the machine hits both sides alike and only the
+best undisturbed run counts. Before any timing, each row's check compares
+what the two sides wrote."""
 import dataclasses
 import gc
 import itertools
