@@ -290,7 +290,7 @@ struct param_writer {
 
 // The writer of the fills that write fixed terms 0.0, starting from the
 // counters given.
-inline param_writer fixed_term_writer(int cconst, int code, int rncodeatom, int codeptr, int cof, int rnelem,
+[[gnu::always_inline]] inline param_writer fixed_term_writer(int cconst, int code, int rncodeatom, int codeptr, int cof, int rnelem,
                                       int ncodeatom, int nidxs, int rnnz, int xparam, int ptr, int rcconst,
                                       int rcode, int rcodeptr, int rcof, f64 rf64, i32 ri32, i64 ri64, int rnidxs,
                                       f64 wf64, i32 wi32, i64 wi64, i32 xi32) {
@@ -301,7 +301,7 @@ inline param_writer fixed_term_writer(int cconst, int code, int rncodeatom, int 
 }
 
 // The same, closing elements at rptr and rsp.
-inline param_writer closing_writer(int cconst, int code, int rncodeatom, int codeptr, int cof, int rnelem,
+[[gnu::always_inline]] inline param_writer closing_writer(int cconst, int code, int rncodeatom, int codeptr, int cof, int rnelem,
                                    int ncodeatom, int nidxs, int rnnz, int xparam, int ptr, int rcconst, int rcode,
                                    int rcodeptr, int rcof, f64 rf64, i32 ri32, i64 ri64, int rnidxs, int rptr,
                                    int rsp, f64 wf64, i32 wi32, i64 wi64, i32 xi32) {
