@@ -163,6 +163,20 @@ def test_the_solve_reads_the_afes_as_they_are_and_an_afe_used_twice():
     assert t.getdualobj_i_2(SOL_ITR)[1] == pytest.approx(1.5)
 
 
+def test_a_quadratic_objective_with_an_acc_row():
+    # min x0^2 + x1^2 with (x0 + x1 + 0.5) - 2.5 >= 0: x = (1, 1), and
+    # c + Qx = (2, 2) = F'doty gives doty = 2; the dual objective
+    # 2 * 2 - x'Qx/2 = 2 equals the primal one.
+    p = Problem(np.zeros((0, 2)), [], [], [-INF, -INF], [INF, INF], [0, 0], q=[[2, 0], [0, 2]])
+    t = Accs([[1, 1]], [0.5], [("RPLUS", [0], [2.5])]).put(p.task())
+    optimize(t)
+    assert defined(t) == [1, 0, 0]
+    _, s, doty = read(t, SOL_ITR)
+    np.testing.assert_allclose(s["xx"], [1, 1], atol=1e-6)
+    np.testing.assert_allclose(doty, [2], atol=1e-6)
+    assert t.getdualobj_i_2(SOL_ITR)[1] == pytest.approx(2, abs=1e-6)
+
+
 def accs_met_by(p, x, seed, kinds=("R", "RPLUS", "RMINUS", "RZERO")):
     """Random ACCs of one to three rows over six AFEs, some AFEs named
     twice, all met by the point x (inside p's bounds)."""
