@@ -1372,6 +1372,11 @@ ZRQ_API int ZRQ_getprosta(ZRQtask_t task, int32_t whichsol, int32_t* prosta);
 /* The objective values of a solution, by the formulas above. */
 ZRQ_API int ZRQ_getprimalobj(ZRQtask_t task, int32_t whichsol, double* primalobj);
 ZRQ_API int ZRQ_getdualobj(ZRQtask_t task, int32_t whichsol, double* dualobj);
+/* Stores the figures of solution whichsol in the double information
+ * items of its slot: the primal and dual objective values and the largest
+ * primal violations of constraint bounds (by xc), variable bounds (by xx)
+ * and integrality; ZRQ_RES_ERR_UNDEF_SOLUTION for an undefined solution. */
+ZRQ_API int ZRQ_updatesolutioninfo(ZRQtask_t task, int32_t whichsol);
 ZRQ_API int ZRQ_solutiondef(ZRQtask_t task, int32_t whichsol, int32_t* isdef);
 ZRQ_API int ZRQ_deletesolution(ZRQtask_t task, int32_t whichsol);
 ZRQ_API int ZRQ_putconsolutioni(ZRQtask_t task, int32_t i, int32_t whichsol, int32_t sk, double x, double sl,
