@@ -598,7 +598,7 @@ ZRQ_API int ZRQ_checkmemtask(ZRQtask_t task, const char* file, int32_t line);
  *     has given makes the lower bound -inf, with a warning; after an
  *     explicit LO 0 it stays 0;
  *   - only the first RHS, RANGES and BOUNDS set counts (a warning names
- *     the first other one);
+ *     the first other one); a line without a set name belongs to it;
  *   - a value of magnitude 1e30 or more is infinite; a column that
  *     appears again later adds to its entries, an entry given twice keeps
  *     the last value;

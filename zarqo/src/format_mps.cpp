@@ -235,9 +235,11 @@ private:
         }
     }
 
-    // The set that a line of RHS, RANGES or BOUNDS names, and whether it is
-    // the first one met (only the first set of a section counts).
+    // Whether a line of RHS, RANGES or BOUNDS belongs to the first set the
+    // section names (only that one counts).
     bool in_first_set(std::string_view set, std::string_view& first, bool& seen, const char* section_name) {
+        // A line without a set name belongs to the set in use.
+        if (set.empty()) return true;
         if (!seen) {
             seen = true;
             first = set;
