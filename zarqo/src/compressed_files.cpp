@@ -157,4 +157,15 @@ bool has_suffix(std::string_view name, std::string_view suffix) {
     return name.size() >= suffix.size() && name.substr(name.size() - suffix.size()) == suffix;
 }
 
+compression compression_of(int32_t code) {
+    if (code == ZRQ_COMPRESS_NONE) return compression::none;
+    if (code == ZRQ_COMPRESS_GZIP) return compression::gzip;
+    fail(ZRQ_RES_ERR_FORMAT, "Unknown compression %d.", code);
+}
+
+compression compression_of_name(const char* filename) {
+    require_array("filename", filename, 1);
+    return has_suffix(filename, gzip_suffix) ? compression::gzip : compression::none;
+}
+
 }  // namespace zarqo

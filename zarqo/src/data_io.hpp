@@ -69,7 +69,11 @@ private:
 // gzip-compressed.
 std::string read_file(const char* filename, compression c);
 
-// Whether a file name ends in the suffix, and the name without it.
 bool has_suffix(std::string_view name, std::string_view suffix);
+constexpr std::string_view gzip_suffix = ".gz";
+// Compression by a ZRQ_COMPRESS_* code (ZRQ_RES_ERR_FORMAT for another),
+// or by the name's ".gz".
+compression compression_of(int32_t code);
+compression compression_of_name(const char* filename);
 
 }  // namespace zarqo

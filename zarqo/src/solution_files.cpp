@@ -90,13 +90,6 @@ int selector_of(std::string_view word) {
     return -1;
 }
 
-std::vector<int32_t> defined_selectors(const task_data& d) {
-    std::vector<int32_t> which;
-    for (int32_t k = 0; k < num_solutions; ++k)
-        if (d.sols.slots[k].defined) which.push_back(k);
-    return which;
-}
-
 // ---- JSON ---------------------------------------------------------------
 
 json json_of(const task_data& d, const std::vector<int32_t>& which) {
@@ -185,16 +178,6 @@ numbered_solutions solutions_of(const json& in, const task_data& d) {
 
 // ---- the functions --------------------------------------------------------
 
-compression by_name(const char* filename) {
-    return filename && has_suffix(filename, ".gz") ? compression::gzip : compression::none;
-}
-
-compression by_code(int32_t code) {
-    if (code == ZRQ_COMPRESS_NONE) return compression::none;
-    if (code == ZRQ_COMPRESS_GZIP) return compression::gzip;
-    fail(ZRQ_RES_ERR_FORMAT, "Unknown compression %d.", code);
-}
-
 void write_file(task& t, const char* filename, compression c, const std::vector<int32_t>& which) {
     const auto sink = file_sink(filename, c);
     text_writer out(*sink);
@@ -219,6 +202,13 @@ numbered_solutions read_file_solutions(task& t, const char* filename, compressio
 }
 
 }  // namespace
+
+std::vector<int32_t> defined_selectors(const task_data& d) {
+    std::vector<int32_t> which;
+    for (int32_t k = 0; k < num_solutions; ++k)
+        if (d.sols.slots[k].defined) which.push_back(k);
+    return which;
+}
 
 void write_solution_text(const task_data& d, const std::vector<int32_t>& which, text_writer& out) {
     const shape sh = shape_of(d);
@@ -342,7 +332,7 @@ int ZRQ_writesolution(ZRQtask_t task, int32_t whichsol, const char* filename) {
     return task_call(task, "ZRQ_writesolution", {{"whichsol", whichsol}, {"filename", filename}},
                          [&](zarqo::task& t) {
                              t.data.sols.defined(whichsol);
-                             write_file(t, filename, by_name(filename), {whichsol});
+                             write_file(t, filename, compression_of_name(filename), {whichsol});
                          });
 }
 
@@ -350,7 +340,7 @@ int ZRQ_readsolution(ZRQtask_t task, int32_t whichsol, const char* filename) {
     return task_call(task, "ZRQ_readsolution", {{"whichsol", whichsol}, {"filename", filename}},
                          [&](zarqo::task& t) {
                              t.data.sols.at(whichsol);
-                             numbered_solutions read = read_file_solutions(t, filename, by_name(filename));
+                             numbered_solutions read = read_file_solutions(t, filename, compression_of_name(filename));
                              if (read.empty()) fail(ZRQ_RES_ERR_MALFORMED, "'%s' holds no solution.", filename);
                              read.resize(1);
                              read[0].first = whichsol;
@@ -360,25 +350,25 @@ int ZRQ_readsolution(ZRQtask_t task, int32_t whichsol, const char* filename) {
 
 int ZRQ_writesolutionfile(ZRQtask_t task, const char* filename) {
     return task_call(task, "ZRQ_writesolutionfile", {{"filename", filename}}, [&](zarqo::task& t) {
-        write_file(t, filename, by_name(filename), defined_selectors(t.data));
+        write_file(t, filename, compression_of_name(filename), defined_selectors(t.data));
     });
 }
 
 int ZRQ_readsolutionfile(ZRQtask_t task, const char* filename) {
     return task_call(task, "ZRQ_readsolutionfile", {{"filename", filename}}, [&](zarqo::task& t) {
-        define(t, read_file_solutions(t, filename, by_name(filename)), filename);
+        define(t, read_file_solutions(t, filename, compression_of_name(filename)), filename);
     });
 }
 
 int ZRQ_writebsolution(ZRQtask_t task, const char* filename, int32_t compress) {
     return task_call(task, "ZRQ_writebsolution", {{"filename", filename}, {"compress", compress}},
-                         [&](zarqo::task& t) { write_file(t, filename, by_code(compress), defined_selectors(t.data)); });
+                         [&](zarqo::task& t) { write_file(t, filename, compression_of(compress), defined_selectors(t.data)); });
 }
 
 int ZRQ_readbsolution(ZRQtask_t task, const char* filename, int32_t compress) {
     return task_call(task, "ZRQ_readbsolution", {{"filename", filename}, {"compress", compress}},
                          [&](zarqo::task& t) {
-                             const compression c = by_code(compress);
+                             const compression c = compression_of(compress);
                              define(t, read_file_solutions(t, filename, c), filename);
                          });
 }
@@ -387,7 +377,7 @@ int ZRQ_writejsonsol(ZRQtask_t task, const char* filename) {
     return task_call(task, "ZRQ_writejsonsol", {{"filename", filename}}, [&](zarqo::task& t) {
         const std::vector<int32_t> which = defined_selectors(t.data);
         const std::string all = json_of(t.data, which).dump();
-        const auto sink = file_sink(filename, by_name(filename));
+        const auto sink = file_sink(filename, compression_of_name(filename));
         sink->put(all.data(), all.size());
         sink->put("\n", 1);
         sink->finish();
@@ -397,7 +387,7 @@ int ZRQ_writejsonsol(ZRQtask_t task, const char* filename) {
 
 int ZRQ_readjsonsol(ZRQtask_t task, const char* filename) {
     return task_call(task, "ZRQ_readjsonsol", {{"filename", filename}}, [&](zarqo::task& t) {
-        const std::string all = read_file(filename, by_name(filename));
+        const std::string all = read_file(filename, compression_of_name(filename));
         const json in = json::parse(all, nullptr, false);
         if (in.is_discarded()) fail(ZRQ_RES_ERR_MALFORMED, "'%s' is no JSON text.", filename);
         define(t, solutions_of(in, t.data), filename);

@@ -13,6 +13,8 @@ namespace zarqo {
 
 using numbered_solutions = std::vector<std::pair<int32_t, solution>>;
 
+// The selectors of the task's defined solutions, ascending.
+std::vector<int32_t> defined_selectors(const task_data& d);
 // The text form of the solutions `which` (defined ones) of the task.
 void write_solution_text(const task_data& d, const std::vector<int32_t>& which, text_writer& out);
 // Reads up to the form's "end" line. A shape other than the task's throws

@@ -24,19 +24,12 @@ constexpr format_entry format_table[] = {
     {ZRQ_DATA_FORMAT_MPS, ".mps", "fixed MPS"},         {ZRQ_DATA_FORMAT_FREE_MPS, ".fmps", "free MPS"},
     {ZRQ_DATA_FORMAT_LP, ".lp", "LP"},                  {ZRQ_DATA_FORMAT_JSON, ".json", "JSON"},
 };
-constexpr std::string_view gzip_suffix = ".gz";
 constexpr std::string_view parameters_header = "ZARQO PARAMETERS 1";
 
 const format_entry& format_of(int32_t code) {
     for (const format_entry& f : format_table)
         if (f.code == code) return f;
     fail(ZRQ_RES_ERR_FORMAT, "Unknown data format %d.", code);
-}
-
-compression compression_of(int32_t code) {
-    if (code == ZRQ_COMPRESS_NONE) return compression::none;
-    if (code == ZRQ_COMPRESS_GZIP) return compression::gzip;
-    fail(ZRQ_RES_ERR_FORMAT, "Unknown compression %d.", code);
 }
 
 // The format and compression that a file name's suffixes say.
@@ -64,10 +57,7 @@ void write_task_extras(const task& t, text_writer& out) {
     write_parameter_lines(t.params, out);
     out << "end";
     out.end_line();
-    std::vector<int32_t> defined;
-    for (int32_t k = 0; k < num_solutions; ++k)
-        if (t.data.sols.slots[k].defined) defined.push_back(k);
-    write_solution_text(t.data, defined, out);
+    write_solution_text(t.data, defined_selectors(t.data), out);
 }
 
 // The sink is opened only once the task is known to fit the format, so
@@ -220,9 +210,7 @@ int ZRQ_writedata(ZRQtask_t task, const char* filename) {
 
 int ZRQ_writetask(ZRQtask_t task, const char* filename) {
     return task_call(task, "ZRQ_writetask", {{"filename", filename}}, [&](zarqo::task& t) {
-        require_array("filename", filename, 1);
-        const compression c = has_suffix(filename, gzip_suffix) ? compression::gzip : compression::none;
-        write_data_file(t, filename, ZRQ_DATA_FORMAT_TASK, c);
+        write_data_file(t, filename, ZRQ_DATA_FORMAT_TASK, compression_of_name(filename));
     });
 }
 
@@ -240,9 +228,7 @@ int ZRQ_readdataformat(ZRQtask_t task, const char* filename, int32_t format, int
 
 int ZRQ_readtask(ZRQtask_t task, const char* filename) {
     return task_call(task, "ZRQ_readtask", {{"filename", filename}}, [&](zarqo::task& t) {
-        require_array("filename", filename, 1);
-        const compression c = has_suffix(filename, gzip_suffix) ? compression::gzip : compression::none;
-        read_data_file(t, filename, ZRQ_DATA_FORMAT_TASK, c);
+        read_data_file(t, filename, ZRQ_DATA_FORMAT_TASK, compression_of_name(filename));
     });
 }
 
