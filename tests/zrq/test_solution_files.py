@@ -40,12 +40,18 @@ def same(a, b):
                             np.array_equal(np.signbit(xa[k]), np.signbit(xb[k])) for k in xa)
 
 
-@pytest.mark.parametrize("form", list(FORMS))
-def test_solutions_round_trip_through_every_form(tmp_path, form):
+def written(tmp_path, form, sol):
+    """The solved task, the form's reader and the file it wrote of solution sol."""
     t = solved_with_a_put_solution()
     write, read = FORMS[form]
     path = str(tmp_path / "sol")
-    assert write(t, SOL_ITR, path) == (0, None)
+    assert write(t, sol, path) == (0, None)
+    return t, read, path
+
+
+@pytest.mark.parametrize("form", list(FORMS))
+def test_solutions_round_trip_through_every_form(tmp_path, form):
+    t, read, path = written(tmp_path, form, SOL_ITR)
     u = SMALL_LP.task()
     if form == "solution":
         # One solution, read into the selector given.
@@ -63,10 +69,7 @@ def test_solutions_round_trip_through_every_form(tmp_path, form):
 
 @pytest.mark.parametrize("form", list(FORMS))
 def test_a_file_of_another_shape_defines_nothing(tmp_path, form):
-    t = solved_with_a_put_solution()
-    write, read = FORMS[form]
-    path = str(tmp_path / "sol")
-    assert write(t, SOL_BAS, path) == (0, None)
+    _, read, path = written(tmp_path, form, SOL_BAS)
     u = SMALL_LP.task()
     u.appendcons_i_2(1)
     assert read(u, SOL_BAS, path) == (RES["ERR_INCONSISTENT"], None)
