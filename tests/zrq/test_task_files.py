@@ -545,3 +545,14 @@ def test_lp_names_that_cannot_be_written_are_made_up():
     assert [name(u.getvarname_iO_2, j) for j in range(3)] == ["x0_0", "x1", "x0"]
     assert [name(u.getconname_iO_2, i) for i in range(2)] == ["R0", ""]
     assert re.search(r"R0: 1 x0_0 >= -inf", streamed(t, FORMAT["LP"]).decode())
+
+
+def test_the_string_readers_take_the_text_itself(tmp_path):
+    path = tmp_path / "small.lp"
+    linear_task().writedata_s_2(str(path))
+    t = _zrq.Task(None)
+    assert t.readlpstring_s_2(str(path)) == (RES["ERR_MALFORMED"], None)  # a name is no LP text
+    with pytest.raises(ValueError):
+        t.readlpstring_s_2(path.read_text().replace("end", "\0"))
+    with pytest.raises(TypeError):
+        t.readptfstring_s_2(None)
