@@ -99,11 +99,24 @@ AT_BOUND_PRIMAL = {
 }
 AT_BOUND_DUAL = {0: (1.5, 1.5, 1.0, INF), 1: (1.5, 1.5, INF, 1.0)}
 
+# min x0 - 2 x1 over the box [0, 1] x [-1, 3], with no rows (an empty
+# basis): each variable rests on one bound, which may move as far as the
+# other bound; c0 may fall by 1 and c1 rise by 2 before the optimum moves.
+BOX = Problem(np.zeros((0, 2)), [], [], [0, -1], [1, 3], [1, -2])
+BOX_PRIMAL = {
+    ("var", 0, LO): (1.0, 1.0, INF, 1.0),
+    ("var", 0, UP): (0.0, 0.0, 1.0, INF),
+    ("var", 1, LO): (0.0, 0.0, INF, 4.0),
+    ("var", 1, UP): (-2.0, -2.0, 4.0, INF),
+}
+BOX_DUAL = {0: (0.0, 0.0, 1.0, INF), 1: (3.0, 3.0, INF, 2.0)}
+
 CASES = {
     "small": (SMALL_LP, ALL_BOUNDS, SMALL_PRIMAL, SMALL_DUAL),
     "maximized": (NEGATED, ALL_BOUNDS, NEGATED_PRIMAL, NEGATED_DUAL),
     "fixed row": (FIXED_ROW, ALL_BOUNDS, FIXED_PRIMAL, FIXED_DUAL),
     "at a variable bound": (AT_BOUND, [(0, LO), (0, UP)], AT_BOUND_PRIMAL, AT_BOUND_DUAL),
+    "no rows": (BOX, [], BOX_PRIMAL, BOX_DUAL),
 }
 
 
