@@ -44,7 +44,7 @@ enum {
     ZRQ_RES_ERR_WRITE = 1206,          /* the writer took fewer bytes than offered */
     ZRQ_RES_ERR_MEMORY = 1207,         /* out of memory */
     /* Optimization and solutions. */
-    ZRQ_RES_ERR_UNSUPPORTED = 1208,    /* the task has parts the stand-in cannot solve or convert */
+    ZRQ_RES_ERR_UNSUPPORTED = 1208,    /* cannot solve: the task has parts the stand-in cannot solve or convert */
     ZRQ_RES_ERR_NOT_CONVEX = 1209,     /* the quadratic objective is not convex (concave when maximizing) */
     ZRQ_RES_ERR_UNDEF_SOLUTION = 1210, /* the selected solution is not defined */
     ZRQ_RES_ERR_BASIS = 1211,          /* no basis: the basic solution's keys name no nonsingular basis */
@@ -798,7 +798,9 @@ ZRQ_API int ZRQ_getsparsesymmat(ZRQtask_t task, int64_t idx, int64_t maxlen, int
  * has dimensions. Row r of an ACC names an AFE a_r and a constant b_r; its
  * value is (F x + g)[a_r] - b_r, plus <barF[a_r], barX> where PSD
  * variables exist. The ACC holds when the vector of its row values lies
- * in its domain.
+ * in its domain. ACCs over the linear domains take part in the solve
+ * (ZRQ_optimizetrm), their duals are the solutions' doty values (see the
+ * signs of the duals under Solutions).
  *
  * Every append and put checks: each domain index exists
  * (ZRQ_RES_ERR_INDEX); numafeidx equals the domain's size, for the list
@@ -1074,21 +1076,32 @@ ZRQ_API int ZRQ_putqcon(ZRQtask_t task, int32_t numqcnz, const int32_t* qcsubk, 
  *
  * Signs of the duals. For the task
  *     minimize or maximize  c'x + cfix + 1/2 x'Qx
- *     subject to            blc <= Ax <= buc,  blx <= x <= bux
- * an optimal solution satisfies
- *     y = slc - suc,   A'y + slx - sux = c + Qx,
+ *     subject to            blc <= Ax <= buc,  blx <= x <= bux,
+ *                           Fx + g - b in D   (the rows of the ACCs)
+ * where row r of the ACCs (numbered as in ZRQ_getaccs) has AFE a_r and
+ * constant b_r, so that its row of F is F's row a_r, g_r = g[a_r], and D
+ * is the product of the ACCs' domains, an optimal solution satisfies
+ *     y = slc - suc,   A'y + F'doty + slx - sux = c + Qx,
  * with slc, suc, slx, sux >= 0 when minimizing and <= 0 when maximizing,
- * each zero where its bound does not bind, and the dual objective
- *     blc'slc - buc'suc + blx'slx - bux'sux + cfix - 1/2 x'Qx
- * equal to the primal one. A certificate of primal infeasibility
+ * each zero where its bound does not bind, doty in the dual cone of D
+ * when minimizing and in its negative when maximizing, doty'(Fx + g - b)
+ * = 0, and the dual objective
+ *     blc'slc - buc'suc + blx'slx - bux'sux + (b - g)'doty + cfix - 1/2 x'Qx
+ * equal to the primal one. A row in the non-negative orthant is a lower
+ * bound b_r - g_r on (Fx)_r and its dual is that of a lower bound (>= 0
+ * when minimizing), a row in the non-positive orthant an upper bound
+ * whose dual is minus that of an upper bound (<= 0 when minimizing), a
+ * row in the zero point both (any sign), and a row in the whole space
+ * binds nothing: its dual is 0. A certificate of primal infeasibility
  * (ZRQ_SOL_STA_PRIM_INFEAS_CER) holds in y, slc, suc, slx, sux nonnegative
- * values, zero where no bound binds, with A'y + slx - sux = 0 and
- * blc'slc - buc'suc + blx'slx - bux'sux > 0. A certificate of dual
+ * values, zero where no bound binds, and in doty values in the dual cone
+ * of D, with A'y + F'doty + slx - sux = 0 and blc'slc - buc'suc +
+ * blx'slx - bux'sux + (b - g)'doty > 0. A certificate of dual
  * infeasibility (ZRQ_SOL_STA_DUAL_INFEAS_CER) holds in xx a direction d
- * (and in xc its image Ad) along which every binding bound stays met,
- * Qd = 0, and c'd < 0 when minimizing (> 0 when maximizing). The integer
- * solution holds no duals; its dual objective is the best bound the
- * branch and bound proved.
+ * (and in xc its image Ad) along which every binding bound stays met and
+ * Fd stays in D, Qd = 0, and c'd < 0 when minimizing (> 0 when
+ * maximizing). The integer solution holds no duals; its dual objective is
+ * the best bound the branch and bound proved.
  *
  * Status keys of a basic solution say which items are basic and at which
  * bound the others are; those of other solutions say where each value
@@ -1169,11 +1182,17 @@ ZRQ_API int ZRQ_strtosk(ZRQtask_t task, const char* str, int32_t* sk);
 /* Optimization. ZRQ_optimizetrm deletes the task's solutions, then solves:
  * linear tasks with the dual simplex (BAS and ITR), tasks with a convex
  * quadratic objective with the interior-point method (ITR), tasks with
- * integer variables and a linear objective by branch and bound (ITG). It
- * refuses with ZRQ_RES_ERR_UNSUPPORTED, solving nothing, a task with parts
- * its solvers do not take (quadratic constraints, integer variables with a
- * quadratic objective), and with ZRQ_RES_ERR_NOT_CONVEX a quadratic
- * objective of the wrong curvature. An infeasible task gets a certificate
+ * integer variables and a linear objective by branch and bound (ITG).
+ * ACCs over the whole space, the non-negative or non-positive orthant or
+ * the zero point are linear rows of the solve, each row value free, >= 0,
+ * <= 0 or = 0, with their duals in doty; a continuous task with ACCs gets
+ * the interior-point solution only (its ACC rows have no status keys, so
+ * there is no basic one). It refuses with ZRQ_RES_ERR_UNSUPPORTED, the
+ * stand-in's "cannot solve" code, solving nothing and leaving no solution
+ * defined, a task with parts its solvers do not take (cones, ACCs over any
+ * other domain, disjunctive constraints, PSD variables, quadratic
+ * constraints, integer variables with a quadratic objective), and with
+ * ZRQ_RES_ERR_NOT_CONVEX a quadratic objective of the wrong curvature. An infeasible task gets a certificate
  * of primal infeasibility, an unbounded one of dual infeasibility (an
  * integer task the statuses only). The termination code is ZRQ_RES_OK when
  * the solver finished, ZRQ_RES_TRM_STOPPED when the progress callback
@@ -1219,17 +1238,19 @@ ZRQ_API int ZRQ_basiscond(ZRQtask_t task, double* nrmbasis, double* nrminvbasis)
 
 /* Repair: relaxes the binding bounds by amounts of least weighted sum that
  * make the task feasible (weight arrays null: weight 1; weights are
- * nonnegative), writes the relaxed bounds into the task, one log line per
- * bound changed, and optimizes the repaired task. When that optimization
+ * nonnegative; ACC rows are kept as they are), writes the relaxed bounds
+ * into the task, one log line per bound changed, and optimizes the
+ * repaired task. When that optimization
  * ends early, its termination code is the response code and the bounds
  * are restored. */
 ZRQ_API int ZRQ_primalrepair(ZRQtask_t task, const double* wlc, const double* wuc, const double* wlx,
                              const double* wux);
 /* A new task, in the same environment, holding the part of the task that
  * the certificate of primal infeasibility in whichsol involves: every
- * constraint and variable, A, and of the bounds only the sides the
- * certificate uses (the others open); no objective, quadratic terms,
- * integer variables or solutions. The caller deletes it. */
+ * constraint and variable, A, the AFEs, domains and ACCs, and of the
+ * bounds only the sides the certificate uses (the others open); no
+ * objective, quadratic terms, integer variables or solutions. The caller
+ * deletes it. */
 ZRQ_API int ZRQ_getinfeasiblesubproblem(ZRQtask_t task, int32_t whichsol, ZRQtask_t* inftask);
 
 /* Batch optimization: the tasks one after the other on the calling

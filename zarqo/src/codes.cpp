@@ -32,7 +32,7 @@ constexpr code_text code_texts[] = {
     ZRQ_CODE(ZRQ_RES_ERR_FORMAT, "The data format or compression is unknown."),
     ZRQ_CODE(ZRQ_RES_ERR_WRITE, "The writer took fewer bytes than offered."),
     ZRQ_CODE(ZRQ_RES_ERR_MEMORY, "The library ran out of memory."),
-    ZRQ_CODE(ZRQ_RES_ERR_UNSUPPORTED, "The task has parts that the solvers do not take."),
+    ZRQ_CODE(ZRQ_RES_ERR_UNSUPPORTED, "Cannot solve: the task has parts that the solvers do not take."),
     ZRQ_CODE(ZRQ_RES_ERR_NOT_CONVEX, "The quadratic objective is not convex (concave when maximizing)."),
     ZRQ_CODE(ZRQ_RES_ERR_UNDEF_SOLUTION, "The solution is not defined."),
     ZRQ_CODE(ZRQ_RES_ERR_BASIS, "The basic solution names no nonsingular basis."),

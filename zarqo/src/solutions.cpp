@@ -114,6 +114,11 @@ double dual_objective(const task_data& d, const solution& s, int32_t whichsol) {
     };
     for (int32_t i = 0; i < d.numcon; ++i) add(d.con_bounds[i], s.slc[i], s.suc[i]);
     for (int32_t j = 0; j < d.numvar; ++j) add(d.var_bounds[j], s.slx[j], s.sux[j]);
+    // The ACC rows, from the duals the solution holds for them.
+    const int64_t rows = static_cast<int64_t>(s.doty.size());
+    d.accs.for_each_row([&](int64_t row, int64_t afe, double b) {
+        if (row < rows) sum += (b - d.afes.g[afe]) * s.doty[row];
+    });
     return sum;
 }
 

@@ -76,7 +76,8 @@ struct task_data;
 // c'xx + cfix + 1/2 xx'Q xx.
 double primal_objective(const task_data& d, const solution& s);
 // blc'slc - buc'suc + blx'slx - bux'sux + cfix - 1/2 xx'Q xx over the
-// binding bounds; the integer solution's proved bound.
+// binding bounds, plus (b - g)'doty over the ACC rows; the integer
+// solution's proved bound.
 double dual_objective(const task_data& d, const solution& s, int32_t whichsol);
 
 const char* solution_name(int32_t whichsol);
