@@ -4,7 +4,8 @@ the refusals, and the report."""
 import numpy as np
 import pytest
 
-from tasks import ENUM, INF, SMALL_LP, Problem, i32, random_lp, solution
+from binding_checks import i64
+from tasks import ENUM, INF, SMALL_LP, Problem, f64, i32, random_lp, solution
 from zarqo_hooks import RES
 
 LO, UP = ENUM["MARK_LO"], ENUM["MARK_UP"]
@@ -256,6 +257,10 @@ def test_a_refused_call_writes_nothing():
     pytest.param(lambda t: t.putvartype_ii_3(0, ENUM["VAR_TYPE_INT"]) or t.optimizetrm__1(), id="integer"),
     pytest.param(lambda t: t.putconbound_iidd_5(0, ENUM["BK_LO"], 5.0, INF) or t.putvarbound_iidd_5(0, ENUM["BK_RA"], 0, 1)
                  or t.putvarbound_iidd_5(1, ENUM["BK_RA"], 0, 1) or t.optimizetrm__1(), id="infeasible"),
+    # An ACC row is solved, but it has no status key: no basic solution.
+    pytest.param(lambda t: t.appendafes_L_2(1) or t.putafefentrylist_OOO_4(i64(0), i32(0), f64(1.0))
+                 or t.appendacc_LOO_4(t.appendrplusdomain_L_2(1)[1], i64(0), f64(0.0)) or t.optimizetrm__1(),
+                 id="with an ACC"),
 ])
 def test_without_an_optimal_basic_solution(prepare):
     t = SMALL_LP.task()
