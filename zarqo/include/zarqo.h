@@ -1462,6 +1462,98 @@ ZRQ_API int ZRQ_primalrepair(ZRQtask_t task, const double* wlc, const double* wu
  * deletes it. */
 ZRQ_API int ZRQ_getinfeasiblesubproblem(ZRQtask_t task, int32_t whichsol, ZRQtask_t* inftask);
 
+/* Batch optimization: the tasks one after the other on the calling
+ * thread, each exactly as ZRQ_optimizetrm solves it, with its own streams
+ * and progress callback. rcode[k] is the response code ZRQ_optimizetrm
+ * gives task k (ZRQ_RES_ERR_NULL_HANDLE for a null handle: the other tasks
+ * are still solved), trmcode[k] its termination code, or rcode[k] when
+ * that is not ZRQ_RES_OK. israce, maxtime and numthreads are accepted and
+ * not interpreted. The call fails only on its arguments, writing nothing:
+ * numtask negative ZRQ_RES_ERR_SIZE, a null array with tasks
+ * ZRQ_RES_ERR_NULL_ARGUMENT. */
+ZRQ_API int ZRQ_optimizebatch(ZRQenv_t env, int32_t israce, double maxtime, int32_t numthreads, int32_t numtask,
+                              const ZRQtask_t* task, int32_t* trmcode, int32_t* rcode);
+
+/* Sensitivity analysis on the optimal basis of the basic solution
+ * (ZRQ_SOL_BAS with solution status optimal, on the basis its keys name),
+ * for the task as it is now. Items are constraints (subi) and variables
+ * (subj); bounds are named by marks: */
+enum { ZRQ_MARK_LO = 0, ZRQ_MARK_UP = 1 };
+/* For bound marki[k] of constraint subi[k] and markj[k] of variable
+ * subj[k]: the left and right prices are the rates of change of the
+ * optimal objective, in the task's own sense, per unit increase of the
+ * bound, to the left and to the right of its value; the left and right
+ * ranges are how far the bound can decrease and increase while the basis
+ * stays optimal (INFINITY when unlimited).
+ *  - A bound the optimum rests on (the item is nonbasic at it): the price
+ *    is the item's reduced cost (a constraint's is its dual y); the ranges
+ *    end where a basic item reaches one of its bounds, and a lower bound
+ *    cannot rise above the item's upper one (nor an upper fall below).
+ *  - Every other bound, infinite ones included: price 0; a lower bound can
+ *    decrease without limit and increase up to the item's value, an upper
+ *    bound increase without limit and decrease down to it.
+ *  - An item whose two bounds are equal (or whose key is FIX) moves both
+ *    together, with either mark.
+ *  - One basis gives one price: on a side where a degenerate basis has
+ *    range 0, the price is still this basis's price.
+ * ZRQ_dualsensitivity: for the objective coefficient of variable subj[k],
+ * both prices are the variable's value, and the ranges are how far the
+ * coefficient can decrease and increase while the basis stays optimal.
+ * ZRQ_sensitivityreport writes the figures of every bound and objective
+ * coefficient as text on task stream whichstream (0 to 3, else
+ * ZRQ_RES_ERR_VALUE).
+ * Refusals, before anything is written: a negative count ZRQ_RES_ERR_SIZE,
+ * a null index or mark list with a count above 0
+ * ZRQ_RES_ERR_NULL_ARGUMENT, an index out of range ZRQ_RES_ERR_INDEX, an
+ * unknown mark ZRQ_RES_ERR_VALUE; then no optimal basic solution
+ * ZRQ_RES_ERR_UNDEF_SOLUTION, keys that name no nonsingular basis
+ * ZRQ_RES_ERR_BASIS. */
+ZRQ_API int ZRQ_primalsensitivity(ZRQtask_t task, int32_t numi, const int32_t* subi, const int32_t* marki,
+                                  int32_t numj, const int32_t* subj, const int32_t* markj, double* leftpricei,
+                                  double* rightpricei, double* leftrangei, double* rightrangei, double* leftpricej,
+                                  double* rightpricej, double* leftrangej, double* rightrangej);
+ZRQ_API int ZRQ_dualsensitivity(ZRQtask_t task, int32_t numj, const int32_t* subj, double* leftpricej,
+                                double* rightpricej, double* leftrangej, double* rightrangej);
+ZRQ_API int ZRQ_sensitivityreport(ZRQtask_t task, int32_t whichstream);
+
+/* Remote optimization. No connection is ever made: the one server is
+ * ZRQ_INPROCESS_SERVER, which solves in this process, and every other
+ * server gets ZRQ_RES_ERR_REMOTE_UNAVAILABLE from the five calls below.
+ * The second string (port or access string) is accepted and not
+ * interpreted; a null string gives ZRQ_RES_ERR_NULL_ARGUMENT.
+ *  - ZRQ_optimizermt optimizes the task as ZRQ_optimizetrm does.
+ *  - ZRQ_asyncoptimize copies the task and solves the copy on a thread of
+ *    the library's own, without streams or callbacks, and writes into
+ *    token (ZRQ_TOKEN_LEN + 1 bytes) the NUL-terminated token of the job:
+ *    1 to ZRQ_TOKEN_LEN letters and digits.
+ *  - ZRQ_asyncpoll: respavailable is 1 once the job is done, with resp the
+ *    response code of its solve and trm its termination code (resp when
+ *    the solve failed); before, all three are 0.
+ *  - ZRQ_asyncgetresult: the same; once the job is done, its solutions
+ *    replace those of the task it is called on and the token is forgotten.
+ *    That task must have the job task's constraints, variables, cones and
+ *    ACC rows in number, else ZRQ_RES_ERR_INCONSISTENT (the token stays).
+ *  - ZRQ_asyncstop stops the job, waits for its thread and forgets the
+ *    token.
+ * Tokens belong to the process, not to a task: any task may poll, collect
+ * or stop a job. A token that no job holds gets ZRQ_RES_ERR_TOKEN_UNKNOWN.
+ * ZRQ_putfarsolverhost stores the host with the task (a clone keeps it);
+ * nothing connects to it. */
+#define ZRQ_INPROCESS_SERVER "inprocess"
+enum { ZRQ_TOKEN_LEN = 64 };
+enum {
+    ZRQ_RES_ERR_REMOTE_UNAVAILABLE = 1700, /* no remote optimization server can be reached */
+    ZRQ_RES_ERR_TOKEN_UNKNOWN = 1701       /* no asynchronous job holds the token */
+};
+ZRQ_API int ZRQ_optimizermt(ZRQtask_t task, const char* server, const char* port, int32_t* trmcode);
+ZRQ_API int ZRQ_asyncoptimize(ZRQtask_t task, const char* server, const char* port, char* token);
+ZRQ_API int ZRQ_asyncstop(ZRQtask_t task, const char* server, const char* port, const char* token);
+ZRQ_API int ZRQ_asyncpoll(ZRQtask_t task, const char* server, const char* port, const char* token,
+                          int32_t* respavailable, int32_t* resp, int32_t* trm);
+ZRQ_API int ZRQ_asyncgetresult(ZRQtask_t task, const char* server, const char* port, const char* token,
+                               int32_t* respavailable, int32_t* resp, int32_t* trm);
+ZRQ_API int ZRQ_putfarsolverhost(ZRQtask_t task, const char* host);
+
 #ifdef __cplusplus
 }
 #endif
