@@ -58,7 +58,8 @@ enum {
     ZRQ_RES_ERR_NAME_FORMAT = 1403,    /* a malformed name format */
     ZRQ_RES_ERR_FILE_READ = 1404,      /* an open file cannot be read */
     ZRQ_RES_ERR_FILE_WRITE = 1405,     /* an open file cannot be written */
-    ZRQ_RES_ERR_STORE = 1406           /* the task's stores are inconsistent */
+    ZRQ_RES_ERR_STORE = 1406,          /* the task's stores are inconsistent */
+    ZRQ_RES_ERR_MALFORMED = 1407       /* a file or text does not follow its format, or makes no task */
 };
 
 /* Streams of environments and tasks. */
@@ -82,9 +83,17 @@ enum { ZRQ_OBJECTIVE_SENSE_MINIMIZE = 0, ZRQ_OBJECTIVE_SENSE_MAXIMIZE = 1 };
 /* Variable types. */
 enum { ZRQ_VAR_TYPE_CONT = 0, ZRQ_VAR_TYPE_INT = 1 };
 
-/* Data formats and compressions of ZRQ_writedatahandle. */
-enum { ZRQ_DATA_FORMAT_TEXT = 0 };
-enum { ZRQ_COMPRESS_NONE = 0 };
+/* Data formats and compressions of ZRQ_writedatahandle and
+ * ZRQ_readdataformat; the file functions below describe each. */
+enum {
+    ZRQ_DATA_FORMAT_TEXT = 0,     /* the own text format, suffix ".ptf" */
+    ZRQ_DATA_FORMAT_TASK = 1,     /* the whole-task format, ".opf" */
+    ZRQ_DATA_FORMAT_MPS = 2,      /* fixed MPS, ".mps" */
+    ZRQ_DATA_FORMAT_FREE_MPS = 3, /* free MPS, ".fmps" */
+    ZRQ_DATA_FORMAT_LP = 4,       /* LP, ".lp" */
+    ZRQ_DATA_FORMAT_JSON = 5      /* JSON, ".json" */
+};
+enum { ZRQ_COMPRESS_NONE = 0, ZRQ_COMPRESS_GZIP = 1 };
 
 /* Domain types, as ZRQ_getdomaintype reports them. */
 enum {
@@ -497,6 +506,201 @@ ZRQ_API int ZRQ_getintinf(ZRQtask_t task, int32_t whichiinf, int32_t* ivalue);
 ZRQ_API int ZRQ_getlintinf(ZRQtask_t task, int32_t whichliinf, int64_t* ivalue);
 ZRQ_API int ZRQ_getmemusagetask(ZRQtask_t task, int64_t* meminuse, int64_t* maxmemuse);
 ZRQ_API int ZRQ_checkmemtask(ZRQtask_t task, const char* file, int32_t line);
+
+/* ---- Task data files and texts ------------------------------------------
+ * Formats, by code (ZRQ_DATA_FORMAT_*) and by the file name's suffix:
+ *
+ *   code  suffix  format
+ *   0     .ptf    the own text format
+ *   1     .opf    the whole-task format: the own text format, then the
+ *                 parameters and the defined solutions
+ *   2     .mps    fixed MPS
+ *   3     .fmps   free MPS
+ *   4     .lp     LP
+ *   5     .json   JSON
+ *
+ * Any of them may be gzip-compressed (zlib): by a further ".gz" after the
+ * format's suffix ("task.mps.gz"), or by ZRQ_COMPRESS_GZIP where a
+ * function takes a compression code. A file is compressed exactly when its
+ * name or code says so; a file read as compressed that is not fails with
+ * ZRQ_RES_ERR_FILE_READ.
+ *
+ * ZRQ_writedata and ZRQ_readdataautoformat take the format from the
+ * suffix (an unknown suffix: ZRQ_RES_ERR_FORMAT); ZRQ_readdataformat from
+ * its two codes (an unknown code: ZRQ_RES_ERR_FORMAT), whatever the name;
+ * ZRQ_writetask and ZRQ_readtask use the whole-task format whatever the
+ * name, compressed when it ends in ".gz". ZRQ_read*string read a text in
+ * memory: ptf the own format, opf the whole-task format, lp and json.
+ *
+ * A successful read replaces the task's data, its names and its solutions
+ * (by those of a whole-task file, else by none); the parameters stay but
+ * for those a whole-task file carries. A failed read changes nothing and
+ * returns: ZRQ_RES_ERR_FILE_OPEN (missing file), ZRQ_RES_ERR_FILE_READ
+ * (unreadable), ZRQ_RES_ERR_FORMAT (unknown format or compression),
+ * ZRQ_RES_ERR_MALFORMED (text that does not follow the format, or data
+ * that a setter refuses), ZRQ_RES_ERR_INCONSISTENT (whole-task solutions
+ * of another shape). MPS and LP carry linear and mixed-integer tasks only:
+ * writing a task with quadratic terms, cones, PSD variables, symmetric
+ * matrices, domains, AFEs, ACCs or DJCs returns ZRQ_RES_ERR_FORMAT and
+ * makes no file. Reading and writing take time linear in the size of the
+ * file.
+ *
+ * The own text format: the line "ZARQO TASK 1", then one record per line,
+ * a keyword and its fields separated by blanks, in any order but numcon
+ * and numvar first, and the line "end". Numbers are written exactly (the
+ * shortest text that reads back as the same double; "inf", "-inf", "nan"),
+ * names between double quotes with the escapes \\ \" \n \r \t \xHH; lines
+ * starting with "#" are comments. Records:
+ *   numcon m | numvar n | tolzero t | cfix f | sense minimize|maximize
+ *   taskname "s" | objname "s" | name KIND index "s" (KIND: con var cone
+ *       barvar domain djc acc)
+ *   c j v                         objective coefficients (0 unless given)
+ *   a i j v                       entries of A
+ *   bc i KEY bl bu | bx j KEY bl bu   bounds (KEY: lo up fx fr ra; free
+ *                                 unless given)
+ *   int j                         integer variables
+ *   qo i j v | qc k i j v         lower-triangle entries of Q and Q^k
+ *   cone type par member...       cones in order
+ *   barvar dim                    PSD variables in order
+ *   symmat dim (i j v)...         symmetric matrices in order
+ *   domain type n alpha...        domains in order (ZRQ_DOMAIN_* codes)
+ *   numafe k | g afe v | f afe j v    AFEs, their constants and F
+ *   barf afe barvar (matidx weight)... | barfblock afe barvar k l v
+ *   acc domain n afe_1..afe_n b_1..b_n    ACCs in order
+ *   djc nterms size... ndomains domain... nafes afe... b...  DJCs in order
+ *   bara i barvar (matidx weight)... | barablock i barvar k l v
+ *   barc barvar (matidx weight)...   | barcblock barvar k l v
+ * ZRQ_writedatahandle writes it in chunks: one per section at least.
+ *
+ * The whole-task format follows the "end" of the text format with
+ * "ZARQO PARAMETERS 1", every parameter as a line of a parameter file,
+ * "end", and then the defined solutions as a solution file holds them.
+ *
+ * MPS: sections NAME, OBJSENSE (MAX, MAXIMIZE, MIN or MINIMIZE, on the
+ * section line or the next), ROWS, COLUMNS (integer columns between
+ * MARKER lines 'INTORG' and 'INTEND'), RHS, RANGES, BOUNDS (UP, LO, FX, FR,
+ * MI, PL, BV, LI, UI) and ENDATA; lines starting with "*" are comments.
+ * Section lines start in column 1, data lines with a blank. Fixed MPS
+ * places the fields in columns 2-3, 5-12, 15-22, 25-36, 40-47 and 50-61
+ * (each without the blanks around it; names of up to 8 characters may hold
+ * blanks, numbers take up to 12), text elsewhere is refused, and the NAME
+ * line's name begins in column 15. Free MPS separates fields by blanks
+ * (names without blanks, of any length; the set names of RHS, RANGES and
+ * BOUNDS may be left out) and writes numbers exactly. Conventions:
+ *   - the first N row is the objective (its name the objective name);
+ *     later N rows and their entries are dropped;
+ *   - an RHS entry on the objective row is the negated objective constant;
+ *   - RANGES R makes an L row [rhs - |R|, rhs], a G row [rhs, rhs + |R|],
+ *     an E row [rhs, rhs + R] for R > 0 and [rhs + R, rhs] for R < 0;
+ *   - columns without bounds, integer ones included, are [0, +inf); BV
+ *     makes a column integer in [0, 1], LI and UI integer with that bound;
+ *   - a negative UP (or UI) bound on a column whose lower bound no line
+ *     has given makes the lower bound -inf, with a warning; after an
+ *     explicit LO 0 it stays 0;
+ *   - only the first RHS, RANGES and BOUNDS set counts (a warning names
+ *     the first other one); a line without a set name belongs to it;
+ *   - a value of magnitude 1e30 or more is infinite; a column that
+ *     appears again later adds to its entries, an entry given twice keeps
+ *     the last value;
+ *   - NAME is the task name, rows and columns are the constraint and
+ *     variable names.
+ * Written MPS: a maximisation gets an OBJSENSE section; a free constraint
+ * is a G row of right-hand side -1e+30; a column without entries gets a 0
+ * objective entry; an item without a usable name (empty, with control
+ * characters, in fixed MPS longer than 8 or with blanks at its ends, in
+ * free MPS with blanks) or with one taken before is written as R<i> (rows)
+ * or C<j> (columns), made unique; fixed MPS writes numbers exactly where 12
+ * characters hold them, else to the most digits that fit.
+ *
+ * LP: see ZRQ_readlpstring below.
+ *
+ * JSON: one object {"zarqo": "task", "version": 1, "numcon", "numvar",
+ * "tolzero", "sense", "cfix", "c": [numvar numbers], "con" and "var":
+ * {"bk": [keys], "bl", "bu"} ("var" also "integer": [j...]), "a": {"i",
+ * "j", "v"}, "qobj": {"i","j","v"}, "qcon": {"k","i","j","v"}, "cones":
+ * [{"type","par","members"}], "barvars": [dims], "symmats":
+ * [{"dim","i","j","v"}], "domains": [{"type","n","alpha"}], "afe": {"num",
+ * "g", "f": {"i","j","v"}, "barf": [{"afe","barvar","mat","w"}],
+ * "barfblocks": {"afe","barvar","k","l","v"}}, "accs":
+ * [{"domain","afe","b"}], "djcs": [{"domains","afes","b","terms"}], "bara":
+ * [{"con","barvar","mat","w"}], "barablocks": {"con","barvar","k","l","v"},
+ * "barc": [{"barvar","mat","w"}], "barcblocks": {"barvar","k","l","v"},
+ * "name", "objname", "names": {KIND: [[index, name]...]}}, the records of
+ * the text format; parts left out are empty. Numbers that JSON cannot
+ * spell are the strings "inf", "-inf", "nan". */
+ZRQ_API int ZRQ_writedata(ZRQtask_t task, const char* filename);
+ZRQ_API int ZRQ_writetask(ZRQtask_t task, const char* filename);
+ZRQ_API int ZRQ_readdataautoformat(ZRQtask_t task, const char* filename);
+ZRQ_API int ZRQ_readdataformat(ZRQtask_t task, const char* filename, int32_t format, int32_t compress);
+ZRQ_API int ZRQ_readtask(ZRQtask_t task, const char* filename);
+ZRQ_API int ZRQ_readptfstring(ZRQtask_t task, const char* data);
+ZRQ_API int ZRQ_readopfstring(ZRQtask_t task, const char* data);
+ZRQ_API int ZRQ_readjsonstring(ZRQtask_t task, const char* data);
+/* LP, the algebraic form of linear and mixed-integer tasks:
+ *
+ *     \ task: NAME              (first line, optional: the task name)
+ *     maximize                  (or minimize; max, min, ...)
+ *      obj: 3 x + 2 y - 4       (name, linear terms, constant)
+ *     subject to
+ *      c1: x + y <= 4           (<=, >=, =; =< and => too)
+ *      c2: -2 <= x - y <= 3     (ranged; also >= ... >=)
+ *      x + 2 y >= -inf          (a free, unnamed constraint)
+ *     bounds
+ *      x free                   (also -inf <= x <= 5, x >= -1, x <= 3,
+ *      0 <= y <= 1               x = 2; inf, infinity, +inf)
+ *     general                   (integer variables; binary: in [0, 1])
+ *      x
+ *     end
+ *
+ * Section keywords stand alone on their lines, in any case; "\" starts a
+ * comment to the end of the line. Names are runs of letters, digits and
+ * !"#$%&()/,.;?@_`'{}|~ that do not start with a digit or "." and are
+ * no keyword (inf, infinity, free); a constraint's name ends with ":".
+ * Variables are numbered as they first appear; a constraint's terms with
+ * one variable add up. Bounds default to [0, +inf); a negative upper bound
+ * on a variable whose lower bound no line gave makes it -inf, with a
+ * warning. Written LP lists every variable in the objective (with
+ * coefficient 0 where it has none), so that reading it back keeps their
+ * order, writes every bound that differs from [0, +inf), names variables
+ * without a usable or unique name x<j> and constraints with an unusable
+ * name R<i> (unnamed ones stay unnamed), and writes numbers exactly. */
+ZRQ_API int ZRQ_readlpstring(ZRQtask_t task, const char* data);
+/* A summary of the last successful read (source, format, size, time and
+ * the counts of the data) on stream whichstream; ZRQ_RES_ERR_VALUE for
+ * another stream number. */
+ZRQ_API int ZRQ_readsummary(ZRQtask_t task, int32_t whichstream);
+/* As ZRQ_linkfiletoenvstream, for a stream of the task; the file is
+ * closed when the task is deleted. A clone has no file linked. */
+ZRQ_API int ZRQ_linkfiletotaskstream(ZRQtask_t task, int32_t whichstream, const char* filename, int32_t append);
+
+/* ---- Solution files -----------------------------------------------------
+ * Text: the line "ZARQO SOLUTIONS 1"; the line "shape numcon numvar
+ * numcone accrows numbarvar len_1 ... len_numbarvar" (the lengths of the
+ * PSD variables' triangles); per solution a line "solution SEL prosta
+ * solsta bound" (SEL: itr, bas, itg; the integer solution's bound is its
+ * dual objective) and one line per array, its name and its values:
+ * skc skx skn xc xx y slc suc slx sux snx doty, numbers written exactly;
+ * then "end". JSON: {"zarqo": "solutions", "version": 1, "shape":
+ * {"numcon","numvar","numcone","accrows","psd": [lengths]}, "solutions":
+ * [{"sol","prosta","solsta","bound", and the arrays by name}]}.
+ *
+ * ZRQ_writesolution writes solution whichsol (ZRQ_RES_ERR_UNDEF_SOLUTION
+ * when it is not defined); ZRQ_readsolution reads the file's first
+ * solution into whichsol. ZRQ_writesolutionfile, ZRQ_writejsonsol and
+ * ZRQ_writebsolution write every defined solution, the read functions
+ * define each solution of the file in its selector and leave the others.
+ * These are gzip-compressed when the name ends in ".gz", the b-forms when
+ * compress is ZRQ_COMPRESS_GZIP. A file whose shape is not the task's
+ * returns ZRQ_RES_ERR_INCONSISTENT and defines nothing; a malformed one
+ * ZRQ_RES_ERR_MALFORMED. */
+ZRQ_API int ZRQ_writesolution(ZRQtask_t task, int32_t whichsol, const char* filename);
+ZRQ_API int ZRQ_readsolution(ZRQtask_t task, int32_t whichsol, const char* filename);
+ZRQ_API int ZRQ_writesolutionfile(ZRQtask_t task, const char* filename);
+ZRQ_API int ZRQ_readsolutionfile(ZRQtask_t task, const char* filename);
+ZRQ_API int ZRQ_writejsonsol(ZRQtask_t task, const char* filename);
+ZRQ_API int ZRQ_readjsonsol(ZRQtask_t task, const char* filename);
+ZRQ_API int ZRQ_writebsolution(ZRQtask_t task, const char* filename, int32_t compress);
+ZRQ_API int ZRQ_readbsolution(ZRQtask_t task, const char* filename, int32_t compress);
 /* Environment routines: versions, code descriptions, streams to files and
  * linear algebra on plain arrays.
  *
@@ -1168,6 +1372,11 @@ ZRQ_API int ZRQ_getprosta(ZRQtask_t task, int32_t whichsol, int32_t* prosta);
 /* The objective values of a solution, by the formulas above. */
 ZRQ_API int ZRQ_getprimalobj(ZRQtask_t task, int32_t whichsol, double* primalobj);
 ZRQ_API int ZRQ_getdualobj(ZRQtask_t task, int32_t whichsol, double* dualobj);
+/* Stores the figures of solution whichsol in the double information
+ * items of its slot: the primal and dual objective values and the largest
+ * primal violations of constraint bounds (by xc), variable bounds (by xx)
+ * and integrality; ZRQ_RES_ERR_UNDEF_SOLUTION for an undefined solution. */
+ZRQ_API int ZRQ_updatesolutioninfo(ZRQtask_t task, int32_t whichsol);
 ZRQ_API int ZRQ_solutiondef(ZRQtask_t task, int32_t whichsol, int32_t* isdef);
 ZRQ_API int ZRQ_deletesolution(ZRQtask_t task, int32_t whichsol);
 ZRQ_API int ZRQ_putconsolutioni(ZRQtask_t task, int32_t i, int32_t whichsol, int32_t sk, double x, double sl,

@@ -46,6 +46,7 @@ constexpr code_text code_texts[] = {
     ZRQ_CODE(ZRQ_RES_ERR_FILE_READ, "A file cannot be read."),
     ZRQ_CODE(ZRQ_RES_ERR_FILE_WRITE, "A file cannot be written."),
     ZRQ_CODE(ZRQ_RES_ERR_STORE, "The task's stores are inconsistent."),
+    ZRQ_CODE(ZRQ_RES_ERR_MALFORMED, "A file or text does not follow its format, or its data make no task."),
     ZRQ_CODE(ZRQ_RES_ERR_REMOTE_UNAVAILABLE,
              "Remote optimization is unavailable: no server can be reached; only the server \"inprocess\" "
              "solves, in this process."),

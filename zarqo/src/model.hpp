@@ -121,6 +121,10 @@ struct task {
     std::shared_ptr<const basis_factor> basis;
     int32_t last_code = 0;
     std::string last_message;
+    // Files that receive the messages of a stream besides its function.
+    std::array<std::FILE*, num_streams> stream_files{};
+    // What the last read of task data brought, for ZRQ_readsummary.
+    std::string read_summary;
 
     // Settings and bookkeeping: a clone copies them, replacing the task's
     // data keeps them.

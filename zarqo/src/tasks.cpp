@@ -20,6 +20,7 @@ task* copy_task(const task& t) {
 
 void release(task& t) {
     environment* e = t.env;
+    close_stream_files(t);
     delete static_cast<zrq_task_s*>(&t);
     if (e) release(*e);
 }
