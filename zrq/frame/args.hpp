@@ -19,7 +19,8 @@
 //
 // Twin methods share one body written over a variant V: out<V, T> is
 // output<T> in the memoryview variant and bytearray<T> in the bytearray
-// variant.
+// variant; in<V, T>, an input that the bytearray variant takes as a
+// bytearray holding the values, is array<T> and bytearray<T>.
 #pragma once
 
 #include <Python.h>
@@ -87,6 +88,9 @@ public:
     bool is_bytearray() const { return PyByteArray_Check(object); }
     // Resizes to count items of `width` bytes and views the result.
     bool resize(int64_t count, Py_ssize_t width);
+    // Views it as it is.
+    bool view();
+    Py_ssize_t byte_size() const { return PyByteArray_GET_SIZE(object); }
     // Resizes to count items of `width` bytes and copies them from data;
     // no view is kept.
     bool assign(const void* data, int64_t count, Py_ssize_t width);
@@ -141,12 +145,18 @@ private:
 struct memoryviews {
     template <class T>
     using kind = output<T>;
+    template <class T>
+    using input = array<T>;
 };
 struct bytearrays {
     template <class T>
     using kind = bytearray<T>;
+    template <class T>
+    using input = bytearray<T>;
 };
 template <class V, class T>
 using out = typename V::template kind<T>;
+template <class V, class T>
+using in = typename V::template input<T>;
 
 }  // namespace zrq

@@ -99,6 +99,14 @@ public:
     method& length(bytearray<T>& b, int64_t n) {
         return size_bytearray(b, n, sizeof(T), "Array is too short in argument ", "");
     }
+    // An input the library reads exactly n items of: a memoryview as for
+    // length(); a bytearray must already hold n items, and is lent as it
+    // is, never resized.
+    method& holds(memoryview_argument& a, int64_t n) { return length(a, n); }
+    template <class T>
+    method& holds(bytearray<T>& b, int64_t n) {
+        return hold_bytearray(b, n, sizeof(T));
+    }
     // An enum array of fixed length n: None is refused, the message differs.
     method& keys(memoryview_argument& a, int64_t n);
     // An input the library reads n entries of: None passes (the library
@@ -210,6 +218,7 @@ private:
     bool expect_bytearray(const memoryview_argument&) { return !stopped(); }
     method& size_bytearray(bytearray_argument& b, int64_t n, Py_ssize_t width, const char* prefix,
                            const char* suffix);
+    method& hold_bytearray(bytearray_argument& b, int64_t n, Py_ssize_t width);
     // Positions begin to begin + count - 1 (count > 0) inside sub and val.
     bool payload_fits(int64_t begin, int64_t count, const memoryview_argument& sub, const memoryview_argument& val);
     int64_t group_of(std::initializer_list<const memoryview_argument*> arrays);

@@ -54,6 +54,8 @@
 //                          and resized here
 //   at_least(),            inputs the library reads n entries of: None
 //   keys_at_least()        and longer pass, shorter are refused
+//   holds()                an input of exactly n entries; as a bytearray
+//                          (in<V, T>) it must hold them already
 //   group(), group32()     length groups, int64 or int32 counts
 //   common_length()        arrays of the first given one's length, the
 //                          first that differs named as too short
