@@ -142,24 +142,14 @@ double violation(const shape& s, kind type, const double* v) {
 
 }  // namespace
 
-double domain_violation(const domain& dom, const double* v) {
+double distance(const domain& dom, const double* v, cone_side side) {
     const shape s = shape_of(dom);
-    return violation(s, s.type, v);
+    return violation(s, side == cone_side::dual ? dual_of(s.type) : s.type, v);
 }
 
-double dual_domain_violation(const domain& dom, const double* v) {
-    const shape s = shape_of(dom);
-    return violation(s, dual_of(s.type), v);
-}
-
-double cone_violation(const cone& k, const double* v) {
+double distance(const cone& k, const double* v, cone_side side) {
     const shape s = shape_of(k);
-    return violation(s, s.type, v);
-}
-
-double dual_cone_violation(const cone& k, const double* v) {
-    const shape s = shape_of(k);
-    return violation(s, dual_of(s.type), v);
+    return violation(s, side == cone_side::dual ? dual_of(s.type) : s.type, v);
 }
 
 }  // namespace zarqo

@@ -31,9 +31,11 @@
 
 namespace zarqo {
 
-double domain_violation(const domain& dom, const double* v);
-double dual_domain_violation(const domain& dom, const double* v);
-double cone_violation(const cone& k, const double* v);
-double dual_cone_violation(const cone& k, const double* v);
+// The cone itself, or its dual.
+enum class cone_side { primal, dual };
+
+// v holds the domain's n values, or one per member of the cone.
+double distance(const domain& dom, const double* v, cone_side side);
+double distance(const cone& k, const double* v, cone_side side);
 
 }  // namespace zarqo

@@ -91,10 +91,17 @@ int violation_query(ZRQtask_t task, const char* function, const char* list_name,
                      });
 }
 
-template <class Body>
-int with_figures(ZRQtask_t task, const char* function, int32_t whichsol, Body&& body) {
+// The figures of a solution through the caller's outputs, each the
+// figure named beside it.
+struct figure_output {
+    double* out;
+    int32_t figure;
+};
+
+int put_figures(ZRQtask_t task, const char* function, int32_t whichsol, std::initializer_list<figure_output> outputs) {
     return task_call(task, function, {{"whichsol", whichsol}}, [&](zarqo::task& t) {
-        body(figures_of(t.data, readable(t, whichsol), whichsol));
+        const solution_figures f = figures_of(t.data, readable(t, whichsol), whichsol);
+        for (const figure_output& o : outputs) put(o.out, f[o.figure]);
     });
 }
 
@@ -150,41 +157,39 @@ int ZRQ_getdviolacc(ZRQtask_t task, int32_t whichsol, int64_t numaccidx, const i
 int ZRQ_getsolutioninfo(ZRQtask_t task, int32_t whichsol, double* pobj, double* pviolcon, double* pviolvar,
                         double* pviolbarvar, double* pviolcone, double* pviolitg, double* dobj, double* dviolcon,
                         double* dviolvar, double* dviolbarvar, double* dviolcone) {
-    return with_figures(task, "ZRQ_getsolutioninfo", whichsol, [&](const solution_figures& f) {
-        put(pobj, f[ZRQ_SOLINF_PRIMAL_OBJ]);
-        put(pviolcon, f[ZRQ_SOLINF_MAX_PVIOL_CON]);
-        put(pviolvar, f[ZRQ_SOLINF_MAX_PVIOL_VAR]);
-        put(pviolbarvar, f[ZRQ_SOLINF_MAX_PVIOL_BARVAR]);
-        put(pviolcone, f[ZRQ_SOLINF_MAX_PVIOL_CONE]);
-        put(pviolitg, f[ZRQ_SOLINF_MAX_PVIOL_ITG]);
-        put(dobj, f[ZRQ_SOLINF_DUAL_OBJ]);
-        put(dviolcon, f[ZRQ_SOLINF_MAX_DVIOL_CON]);
-        put(dviolvar, f[ZRQ_SOLINF_MAX_DVIOL_VAR]);
-        put(dviolbarvar, f[ZRQ_SOLINF_MAX_DVIOL_BARVAR]);
-        put(dviolcone, f[ZRQ_SOLINF_MAX_DVIOL_CONE]);
-    });
+    return put_figures(task, "ZRQ_getsolutioninfo", whichsol,
+                       {{pobj, ZRQ_SOLINF_PRIMAL_OBJ},
+                         {pviolcon, ZRQ_SOLINF_MAX_PVIOL_CON},
+                         {pviolvar, ZRQ_SOLINF_MAX_PVIOL_VAR},
+                         {pviolbarvar, ZRQ_SOLINF_MAX_PVIOL_BARVAR},
+                         {pviolcone, ZRQ_SOLINF_MAX_PVIOL_CONE},
+                         {pviolitg, ZRQ_SOLINF_MAX_PVIOL_ITG},
+                         {dobj, ZRQ_SOLINF_DUAL_OBJ},
+                         {dviolcon, ZRQ_SOLINF_MAX_DVIOL_CON},
+                         {dviolvar, ZRQ_SOLINF_MAX_DVIOL_VAR},
+                         {dviolbarvar, ZRQ_SOLINF_MAX_DVIOL_BARVAR},
+                         {dviolcone, ZRQ_SOLINF_MAX_DVIOL_CONE}});
 }
 
 int ZRQ_getsolutioninfonew(ZRQtask_t task, int32_t whichsol, double* pobj, double* pviolcon, double* pviolvar,
                            double* pviolbarvar, double* pviolcone, double* pviolacc, double* pvioldjc,
                            double* pviolitg, double* dobj, double* dviolcon, double* dviolvar, double* dviolbarvar,
                            double* dviolcone, double* dviolacc) {
-    return with_figures(task, "ZRQ_getsolutioninfonew", whichsol, [&](const solution_figures& f) {
-        put(pobj, f[ZRQ_SOLINF_PRIMAL_OBJ]);
-        put(pviolcon, f[ZRQ_SOLINF_MAX_PVIOL_CON]);
-        put(pviolvar, f[ZRQ_SOLINF_MAX_PVIOL_VAR]);
-        put(pviolbarvar, f[ZRQ_SOLINF_MAX_PVIOL_BARVAR]);
-        put(pviolcone, f[ZRQ_SOLINF_MAX_PVIOL_CONE]);
-        put(pviolacc, f[ZRQ_SOLINF_MAX_PVIOL_ACC]);
-        put(pvioldjc, f[ZRQ_SOLINF_MAX_PVIOL_DJC]);
-        put(pviolitg, f[ZRQ_SOLINF_MAX_PVIOL_ITG]);
-        put(dobj, f[ZRQ_SOLINF_DUAL_OBJ]);
-        put(dviolcon, f[ZRQ_SOLINF_MAX_DVIOL_CON]);
-        put(dviolvar, f[ZRQ_SOLINF_MAX_DVIOL_VAR]);
-        put(dviolbarvar, f[ZRQ_SOLINF_MAX_DVIOL_BARVAR]);
-        put(dviolcone, f[ZRQ_SOLINF_MAX_DVIOL_CONE]);
-        put(dviolacc, f[ZRQ_SOLINF_MAX_DVIOL_ACC]);
-    });
+    return put_figures(task, "ZRQ_getsolutioninfonew", whichsol,
+                       {{pobj, ZRQ_SOLINF_PRIMAL_OBJ},
+                         {pviolcon, ZRQ_SOLINF_MAX_PVIOL_CON},
+                         {pviolvar, ZRQ_SOLINF_MAX_PVIOL_VAR},
+                         {pviolbarvar, ZRQ_SOLINF_MAX_PVIOL_BARVAR},
+                         {pviolcone, ZRQ_SOLINF_MAX_PVIOL_CONE},
+                         {pviolacc, ZRQ_SOLINF_MAX_PVIOL_ACC},
+                         {pvioldjc, ZRQ_SOLINF_MAX_PVIOL_DJC},
+                         {pviolitg, ZRQ_SOLINF_MAX_PVIOL_ITG},
+                         {dobj, ZRQ_SOLINF_DUAL_OBJ},
+                         {dviolcon, ZRQ_SOLINF_MAX_DVIOL_CON},
+                         {dviolvar, ZRQ_SOLINF_MAX_DVIOL_VAR},
+                         {dviolbarvar, ZRQ_SOLINF_MAX_DVIOL_BARVAR},
+                         {dviolcone, ZRQ_SOLINF_MAX_DVIOL_CONE},
+                         {dviolacc, ZRQ_SOLINF_MAX_DVIOL_ACC}});
 }
 
 int ZRQ_getprimalsolutionnorms(ZRQtask_t task, int32_t whichsol, double* nrmxc, double* nrmxx, double* nrmbarx) {

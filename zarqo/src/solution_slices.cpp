@@ -64,69 +64,38 @@ int psd_slice(ZRQtask_t task, const char* function, int32_t whichsol, int32_t fi
 
 }  // namespace
 
+// The exported functions of the arrays, one line each.
+#define ZRQ_GET_SLICE(array, T)                                                                       \
+    int ZRQ_get##array##slice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, T* array) { \
+        return get_slice(task, "ZRQ_get" #array "slice", whichsol, first, last, array, array##_array);   \
+    }
+#define ZRQ_PUT_SLICE(array, T)                                                                             \
+    int ZRQ_put##array##slice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, const T* array) { \
+        return put_slice(task, "ZRQ_put" #array "slice", whichsol, first, last, array, array##_array);         \
+    }
+
 extern "C" {
 
-int ZRQ_getskcslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, int32_t* skc) {
-    return get_slice(task, "ZRQ_getskcslice", whichsol, first, last, skc, skc_array);
-}
-int ZRQ_getskxslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, int32_t* skx) {
-    return get_slice(task, "ZRQ_getskxslice", whichsol, first, last, skx, skx_array);
-}
-int ZRQ_getxcslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, double* xc) {
-    return get_slice(task, "ZRQ_getxcslice", whichsol, first, last, xc, xc_array);
-}
-int ZRQ_getxxslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, double* xx) {
-    return get_slice(task, "ZRQ_getxxslice", whichsol, first, last, xx, xx_array);
-}
-int ZRQ_getyslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, double* y) {
-    return get_slice(task, "ZRQ_getyslice", whichsol, first, last, y, y_array);
-}
-int ZRQ_getslcslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, double* slc) {
-    return get_slice(task, "ZRQ_getslcslice", whichsol, first, last, slc, slc_array);
-}
-int ZRQ_getsucslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, double* suc) {
-    return get_slice(task, "ZRQ_getsucslice", whichsol, first, last, suc, suc_array);
-}
-int ZRQ_getslxslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, double* slx) {
-    return get_slice(task, "ZRQ_getslxslice", whichsol, first, last, slx, slx_array);
-}
-int ZRQ_getsuxslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, double* sux) {
-    return get_slice(task, "ZRQ_getsuxslice", whichsol, first, last, sux, sux_array);
-}
-int ZRQ_getsnxslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, double* snx) {
-    return get_slice(task, "ZRQ_getsnxslice", whichsol, first, last, snx, snx_array);
-}
-
-int ZRQ_putskcslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, const int32_t* skc) {
-    return put_slice(task, "ZRQ_putskcslice", whichsol, first, last, skc, skc_array);
-}
-int ZRQ_putskxslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, const int32_t* skx) {
-    return put_slice(task, "ZRQ_putskxslice", whichsol, first, last, skx, skx_array);
-}
-int ZRQ_putxcslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, const double* xc) {
-    return put_slice(task, "ZRQ_putxcslice", whichsol, first, last, xc, xc_array);
-}
-int ZRQ_putxxslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, const double* xx) {
-    return put_slice(task, "ZRQ_putxxslice", whichsol, first, last, xx, xx_array);
-}
-int ZRQ_putyslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, const double* y) {
-    return put_slice(task, "ZRQ_putyslice", whichsol, first, last, y, y_array);
-}
-int ZRQ_putslcslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, const double* slc) {
-    return put_slice(task, "ZRQ_putslcslice", whichsol, first, last, slc, slc_array);
-}
-int ZRQ_putsucslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, const double* suc) {
-    return put_slice(task, "ZRQ_putsucslice", whichsol, first, last, suc, suc_array);
-}
-int ZRQ_putslxslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, const double* slx) {
-    return put_slice(task, "ZRQ_putslxslice", whichsol, first, last, slx, slx_array);
-}
-int ZRQ_putsuxslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, const double* sux) {
-    return put_slice(task, "ZRQ_putsuxslice", whichsol, first, last, sux, sux_array);
-}
-int ZRQ_putsnxslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, const double* snx) {
-    return put_slice(task, "ZRQ_putsnxslice", whichsol, first, last, snx, snx_array);
-}
+ZRQ_GET_SLICE(skc, int32_t)
+ZRQ_GET_SLICE(skx, int32_t)
+ZRQ_GET_SLICE(xc, double)
+ZRQ_GET_SLICE(xx, double)
+ZRQ_GET_SLICE(y, double)
+ZRQ_GET_SLICE(slc, double)
+ZRQ_GET_SLICE(suc, double)
+ZRQ_GET_SLICE(slx, double)
+ZRQ_GET_SLICE(sux, double)
+ZRQ_GET_SLICE(snx, double)
+ZRQ_PUT_SLICE(skc, int32_t)
+ZRQ_PUT_SLICE(skx, int32_t)
+ZRQ_PUT_SLICE(xc, double)
+ZRQ_PUT_SLICE(xx, double)
+ZRQ_PUT_SLICE(y, double)
+ZRQ_PUT_SLICE(slc, double)
+ZRQ_PUT_SLICE(suc, double)
+ZRQ_PUT_SLICE(slx, double)
+ZRQ_PUT_SLICE(sux, double)
+ZRQ_PUT_SLICE(snx, double)
 
 int ZRQ_getsolutionslice(ZRQtask_t task, int32_t whichsol, int32_t solitem, int32_t first, int32_t last,
                          double* values) {

@@ -83,70 +83,42 @@ int psd_writer(ZRQtask_t task, const char* function, int32_t whichsol, int32_t j
 
 }  // namespace
 
+// The exported functions of the arrays, one line each.
+#define ZRQ_GET_VECTOR(array, T)                                                   \
+    int ZRQ_get##array(ZRQtask_t task, int32_t whichsol, T* array) {              \
+        return get_vector(task, "ZRQ_get" #array, whichsol, array, array##_array); \
+    }
+#define ZRQ_PUT_VECTOR(array, T)                                                   \
+    int ZRQ_put##array(ZRQtask_t task, int32_t whichsol, const T* array) {        \
+        return put_vector(task, "ZRQ_put" #array, whichsol, array, array##_array); \
+    }
+
 extern "C" {
 
-int ZRQ_getskc(ZRQtask_t task, int32_t whichsol, int32_t* skc) {
-    return get_vector(task, "ZRQ_getskc", whichsol, skc, skc_array);
-}
-int ZRQ_getskx(ZRQtask_t task, int32_t whichsol, int32_t* skx) {
-    return get_vector(task, "ZRQ_getskx", whichsol, skx, skx_array);
-}
+ZRQ_GET_VECTOR(skc, int32_t)
+ZRQ_GET_VECTOR(skx, int32_t)
+ZRQ_GET_VECTOR(xc, double)
+ZRQ_GET_VECTOR(xx, double)
+ZRQ_GET_VECTOR(y, double)
+ZRQ_GET_VECTOR(slc, double)
+ZRQ_GET_VECTOR(suc, double)
+ZRQ_GET_VECTOR(slx, double)
+ZRQ_GET_VECTOR(sux, double)
+ZRQ_GET_VECTOR(snx, double)
+ZRQ_PUT_VECTOR(skc, int32_t)
+ZRQ_PUT_VECTOR(skx, int32_t)
+ZRQ_PUT_VECTOR(xc, double)
+ZRQ_PUT_VECTOR(xx, double)
+ZRQ_PUT_VECTOR(y, double)
+ZRQ_PUT_VECTOR(slc, double)
+ZRQ_PUT_VECTOR(suc, double)
+ZRQ_PUT_VECTOR(slx, double)
+ZRQ_PUT_VECTOR(sux, double)
+ZRQ_PUT_VECTOR(snx, double)
+
 int ZRQ_getskn(ZRQtask_t task, int32_t whichsol, int32_t* skn) {
     return task_call(task, "ZRQ_getskn", {{"whichsol", whichsol}, {"skn", skn}},
                      [&](zarqo::task& t) { copy_out(readable(t, whichsol).skn, skn); });
-}
-int ZRQ_getxc(ZRQtask_t task, int32_t whichsol, double* xc) {
-    return get_vector(task, "ZRQ_getxc", whichsol, xc, xc_array);
-}
-int ZRQ_getxx(ZRQtask_t task, int32_t whichsol, double* xx) {
-    return get_vector(task, "ZRQ_getxx", whichsol, xx, xx_array);
-}
-int ZRQ_gety(ZRQtask_t task, int32_t whichsol, double* y) { return get_vector(task, "ZRQ_gety", whichsol, y, y_array); }
-int ZRQ_getslc(ZRQtask_t task, int32_t whichsol, double* slc) {
-    return get_vector(task, "ZRQ_getslc", whichsol, slc, slc_array);
-}
-int ZRQ_getsuc(ZRQtask_t task, int32_t whichsol, double* suc) {
-    return get_vector(task, "ZRQ_getsuc", whichsol, suc, suc_array);
-}
-int ZRQ_getslx(ZRQtask_t task, int32_t whichsol, double* slx) {
-    return get_vector(task, "ZRQ_getslx", whichsol, slx, slx_array);
-}
-int ZRQ_getsux(ZRQtask_t task, int32_t whichsol, double* sux) {
-    return get_vector(task, "ZRQ_getsux", whichsol, sux, sux_array);
-}
-int ZRQ_getsnx(ZRQtask_t task, int32_t whichsol, double* snx) {
-    return get_vector(task, "ZRQ_getsnx", whichsol, snx, snx_array);
-}
-
-int ZRQ_putskc(ZRQtask_t task, int32_t whichsol, const int32_t* skc) {
-    return put_vector(task, "ZRQ_putskc", whichsol, skc, skc_array);
-}
-int ZRQ_putskx(ZRQtask_t task, int32_t whichsol, const int32_t* skx) {
-    return put_vector(task, "ZRQ_putskx", whichsol, skx, skx_array);
-}
-int ZRQ_putxc(ZRQtask_t task, int32_t whichsol, const double* xc) {
-    return put_vector(task, "ZRQ_putxc", whichsol, xc, xc_array);
-}
-int ZRQ_putxx(ZRQtask_t task, int32_t whichsol, const double* xx) {
-    return put_vector(task, "ZRQ_putxx", whichsol, xx, xx_array);
-}
-int ZRQ_puty(ZRQtask_t task, int32_t whichsol, const double* y) {
-    return put_vector(task, "ZRQ_puty", whichsol, y, y_array);
-}
-int ZRQ_putslc(ZRQtask_t task, int32_t whichsol, const double* slc) {
-    return put_vector(task, "ZRQ_putslc", whichsol, slc, slc_array);
-}
-int ZRQ_putsuc(ZRQtask_t task, int32_t whichsol, const double* suc) {
-    return put_vector(task, "ZRQ_putsuc", whichsol, suc, suc_array);
-}
-int ZRQ_putslx(ZRQtask_t task, int32_t whichsol, const double* slx) {
-    return put_vector(task, "ZRQ_putslx", whichsol, slx, slx_array);
-}
-int ZRQ_putsux(ZRQtask_t task, int32_t whichsol, const double* sux) {
-    return put_vector(task, "ZRQ_putsux", whichsol, sux, sux_array);
-}
-int ZRQ_putsnx(ZRQtask_t task, int32_t whichsol, const double* snx) {
-    return put_vector(task, "ZRQ_putsnx", whichsol, snx, snx_array);
 }
 
 int ZRQ_getaccdoty(ZRQtask_t task, int32_t whichsol, int64_t accidx, double* doty) {

@@ -44,7 +44,7 @@ double violations::primal_barvar(int64_t j) { return below_psd(s_.barx[j], d_.ba
 
 double violations::primal_cone(int64_t k) {
     const cone& c = d_.cones.at(static_cast<int32_t>(k));
-    return cone_violation(c, members_of(c, s_.xx, 1.0).data());
+    return distance(c, members_of(c, s_.xx, 1.0).data(), cone_side::primal);
 }
 
 const std::vector<double>& violations::activities() {
@@ -58,7 +58,7 @@ const std::vector<double>& violations::activities() {
 double violations::primal_acc(int64_t k) {
     const std::vector<double>& all = activities();
     const std::vector<double> rows(all.begin() + acc_starts_[k], all.begin() + acc_starts_[k + 1]);
-    return domain_violation(d_.domains.domains[d_.accs[k].domain], rows.data());
+    return distance(d_.domains.domains[d_.accs[k].domain], rows.data(), cone_side::primal);
 }
 
 // The smallest over the terms of the largest violation among a term's
@@ -75,7 +75,7 @@ double violations::primal_djc(int64_t k) {
             values.resize(dom.n);
             for (int64_t r = 0; r < dom.n; ++r, ++next_afe)
                 values[r] = afe_value(d_, s_, item.afes[next_afe]) - item.b[next_afe];
-            worst = std::max(worst, domain_violation(dom, values.data()));
+            worst = std::max(worst, distance(dom, values.data(), cone_side::primal));
         }
         best = std::min(best, worst);
     }
@@ -118,7 +118,7 @@ double violations::dual_barvar(int64_t j) {
 double violations::dual_cone(int64_t k) {
     if (!has_duals_) return 0.0;
     const cone& c = d_.cones.at(static_cast<int32_t>(k));
-    return dual_cone_violation(c, members_of(c, s_.snx, sense_).data());
+    return distance(c, members_of(c, s_.snx, sense_).data(), cone_side::dual);
 }
 
 double violations::dual_acc(int64_t k) {
@@ -127,7 +127,7 @@ double violations::dual_acc(int64_t k) {
     const acc& a = d_.accs[k];
     std::vector<double> rows(a.rows());
     for (int64_t r = 0; r < a.rows(); ++r) rows[r] = sense_ * s_.doty[acc_starts_[k] + r];
-    return dual_domain_violation(d_.domains.domains[a.domain], rows.data());
+    return distance(d_.domains.domains[a.domain], rows.data(), cone_side::dual);
 }
 
 }  // namespace zarqo

@@ -20,7 +20,7 @@
 // Twin methods share one body written over a variant V: out<V, T> is
 // output<T> in the memoryview variant and bytearray<T> in the bytearray
 // variant; in<V, T>, an input that the bytearray variant takes as a
-// bytearray holding the values, is array<T> and bytearray<T>.
+// bytearray holding the values, is array<T> and filled_bytearray<T>.
 #pragma once
 
 #include <Python.h>
@@ -108,6 +108,11 @@ struct bytearray : bytearray_argument {
     operator T*() const { return static_cast<T*>(data()); }
 };
 
+// A bytearray that holds the values of an input: lent as it is, never
+// resized, so it must hold exactly the count of them.
+template <class T>
+struct filled_bytearray : bytearray<T> {};
+
 class name_buffer : public bytearray<char> {
 public:
     bool check();
@@ -152,7 +157,7 @@ struct bytearrays {
     template <class T>
     using kind = bytearray<T>;
     template <class T>
-    using input = bytearray<T>;
+    using input = filled_bytearray<T>;
 };
 template <class V, class T>
 using out = typename V::template kind<T>;

@@ -93,18 +93,15 @@ public:
     }
 
     // Exact length n: a memoryview (input or output) that is not None must
-    // have n entries; a bytearray is resized to n items.
+    // have n entries; a bytearray output is resized to n items.
     method& length(memoryview_argument& a, int64_t n);
     template <class T>
     method& length(bytearray<T>& b, int64_t n) {
         return size_bytearray(b, n, sizeof(T), "Array is too short in argument ", "");
     }
-    // An input the library reads exactly n items of: a memoryview as for
-    // length(); a bytearray must already hold n items, and is lent as it
-    // is, never resized.
-    method& holds(memoryview_argument& a, int64_t n) { return length(a, n); }
+    // A bytearray of input values must hold n items already.
     template <class T>
-    method& holds(bytearray<T>& b, int64_t n) {
+    method& length(filled_bytearray<T>& b, int64_t n) {
         return hold_bytearray(b, n, sizeof(T));
     }
     // An enum array of fixed length n: None is refused, the message differs.
