@@ -369,3 +369,30 @@ def test_refused_queries_write_nothing(call, code):
     out = np.full(2, 7.0)
     assert call(t, memoryview(out)) == (RES[code], None)
     assert out.tolist() == [7.0, 7.0]
+
+
+@pytest.mark.parametrize("maximize", [False, True])
+def test_no_violation_at_an_optimum_with_acc_rows_and_one_where_doty_breaks(maximize):
+    # min x0 + 2 x1, x >= 0, with the ACC rows (x0 + x1 + 1) - 4 in R+,
+    # (x1 - x0) in R and (x0) - 5 in R-: x = (3, 0), doty = (1, 0, 0) and
+    # slx = (0, 1) (negated when maximizing the negated objective).
+    sign = -1.0 if maximize else 1.0
+    t = Problem(np.zeros((0, 2)), [], [], [0, 0], [INF, INF], [sign, 2 * sign], maximize=maximize).task()
+    t.appendafes_L_2(3)
+    t.putafefentrylist_OOO_4(i64(0, 0, 1, 1, 2), i32(0, 1, 0, 1, 0), f64(1, 1, -1, 1, 1))
+    t.putafeglist_OO_3(i64(0), f64(1.0))
+    for append, afe, b in [("appendrplusdomain_L_2", 0, 4.0), ("appendrdomain_L_2", 1, 0.0),
+                           ("appendrminusdomain_L_2", 2, 5.0)]:
+        assert t.appendacc_LOO_4(getattr(t, append)(1)[1], i64(afe), f64(b)) == (0, None)
+    assert t.optimizetrm__1() == (0, 0)
+    doty = np.zeros(3)
+    t.getaccdotys_iO_3(SOL_ITR, memoryview(doty))
+    np.testing.assert_allclose(doty, [sign, 0, 0], atol=1e-9)
+    figures = dict(zip(INFO_NEW, t.getsolutioninfonew_i_2(SOL_ITR)[1]))
+    assert figures["pobj"] == pytest.approx(3 * sign) and figures["dobj"] == pytest.approx(3 * sign)
+    assert all(abs(v) < 1e-9 for k, v in figures.items() if k not in ("pobj", "dobj"))
+    # A dual on the row in R, whose dual cone is {0}: it also unbalances
+    # both variables through F'doty.
+    t.putaccdoty_iLO_4(SOL_ITR, 1, f64(0.5))
+    assert viol(t, SOL_ITR, DUAL, "acc", [1, 0, 2]) == pytest.approx([0.5, 0, 0], abs=1e-9)
+    assert every(t, SOL_ITR, DUAL, "var") == pytest.approx([0.5, 0.5], abs=1e-9)

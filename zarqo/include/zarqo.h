@@ -44,7 +44,7 @@ enum {
     ZRQ_RES_ERR_WRITE = 1206,          /* the writer took fewer bytes than offered */
     ZRQ_RES_ERR_MEMORY = 1207,         /* out of memory */
     /* Optimization and solutions. */
-    ZRQ_RES_ERR_UNSUPPORTED = 1208,    /* the task has parts the stand-in cannot solve or convert */
+    ZRQ_RES_ERR_UNSUPPORTED = 1208,    /* cannot solve: the task has parts the stand-in cannot solve or convert */
     ZRQ_RES_ERR_NOT_CONVEX = 1209,     /* the quadratic objective is not convex (concave when maximizing) */
     ZRQ_RES_ERR_UNDEF_SOLUTION = 1210, /* the selected solution is not defined */
     ZRQ_RES_ERR_BASIS = 1211,          /* no basis: the basic solution's keys name no nonsingular basis */
@@ -798,7 +798,9 @@ ZRQ_API int ZRQ_getsparsesymmat(ZRQtask_t task, int64_t idx, int64_t maxlen, int
  * has dimensions. Row r of an ACC names an AFE a_r and a constant b_r; its
  * value is (F x + g)[a_r] - b_r, plus <barF[a_r], barX> where PSD
  * variables exist. The ACC holds when the vector of its row values lies
- * in its domain.
+ * in its domain. ACCs over the linear domains take part in the solve
+ * (ZRQ_optimizetrm), their duals are the solutions' doty values (see the
+ * signs of the duals under Solutions).
  *
  * Every append and put checks: each domain index exists
  * (ZRQ_RES_ERR_INDEX); numafeidx equals the domain's size, for the list
@@ -1082,31 +1084,37 @@ ZRQ_API int ZRQ_putqcon(ZRQtask_t task, int32_t numqcnz, const int32_t* qcsubk, 
  *     minimize or maximize  c'x + cfix + 1/2 x'Qx + sum_j <barC_j, barX_j>
  *     subject to            blc <= Ax + sum_j <barA_ij, barX_j> <= buc,
  *                           blx <= x <= bux,  x in the cones,
- *                           the ACC rows F x + <barF, barX> + g - b in their domains,
+ *                           Fx + <barF, barX> + g - b in D   (the rows of the ACCs),
  *                           barX_j positive semidefinite
- * an optimal solution satisfies
- *     y = slc - suc,
- *     A'y + F'doty + slx - sux + snx = c + Qx   (F'doty: each ACC row's doty
- *                                                times the F row of its AFE),
+ * where row r of the ACCs (numbered as in ZRQ_getaccs) has AFE a_r and
+ * constant b_r, so that its row of F is F's row a_r, g_r = g[a_r], and D
+ * is the product of the ACCs' domains, an optimal solution satisfies
+ *     y = slc - suc,   A'y + F'doty + slx - sux + snx = c + Qx,
  *     barS_j = barC_j - sum_i y_i barA_ij - sum_r doty_r barF[a_r]_j,
- * with slc, suc, slx, sux >= 0, snx (on each cone's members), doty (on
- * each ACC's rows) in the dual cone and barS_j positive semidefinite when
- * minimizing, all of them negated when maximizing; each bound dual is
- * zero where its bound does not bind, and the dual objective
- *     blc'slc - buc'suc + blx'slx - bux'sux + cfix - 1/2 x'Qx + doty'(b - g)
- * (b - g over the ACC rows, g of each row's AFE) equals the primal one.
- * The dual cones: R+, R- and the quadratic, rotated quadratic and PSD
- * cones are their own; R and the zero point are each other's; the
- * exponential, power and geometric mean cones have their dual ones. A
- * certificate of primal infeasibility
+ * with slc, suc, slx, sux >= 0 when minimizing and <= 0 when maximizing,
+ * each zero where its bound does not bind, doty in the dual cone of D,
+ * snx (on each cone's members) in the cone's dual and barS_j positive
+ * semidefinite when minimizing, all three negated when maximizing,
+ * doty'(Fx + g - b) = 0, and the dual objective
+ *     blc'slc - buc'suc + blx'slx - bux'sux + (b - g)'doty + cfix - 1/2 x'Qx
+ * equal to the primal one. A row in the non-negative orthant is a lower
+ * bound b_r - g_r on (Fx)_r and its dual is that of a lower bound (>= 0
+ * when minimizing), a row in the non-positive orthant an upper bound
+ * whose dual is minus that of an upper bound (<= 0 when minimizing), a
+ * row in the zero point both (any sign), and a row in the whole space
+ * binds nothing: its dual is 0. The other dual cones: the quadratic,
+ * rotated quadratic and PSD cones are their own; the exponential, power
+ * and geometric mean cones have their dual ones. A certificate of primal
+ * infeasibility
  * (ZRQ_SOL_STA_PRIM_INFEAS_CER) holds in y, slc, suc, slx, sux nonnegative
- * values, zero where no bound binds, with A'y + slx - sux = 0 and
- * blc'slc - buc'suc + blx'slx - bux'sux > 0. A certificate of dual
+ * values, zero where no bound binds, and in doty values in the dual cone
+ * of D, with A'y + F'doty + slx - sux = 0 and blc'slc - buc'suc +
+ * blx'slx - bux'sux + (b - g)'doty > 0. A certificate of dual
  * infeasibility (ZRQ_SOL_STA_DUAL_INFEAS_CER) holds in xx a direction d
- * (and in xc its image Ad) along which every binding bound stays met,
- * Qd = 0, and c'd < 0 when minimizing (> 0 when maximizing). The integer
- * solution holds no duals; its dual objective is the best bound the
- * branch and bound proved.
+ * (and in xc its image Ad) along which every binding bound stays met and
+ * Fd stays in D, Qd = 0, and c'd < 0 when minimizing (> 0 when
+ * maximizing). The integer solution holds no duals; its dual objective is
+ * the best bound the branch and bound proved.
  *
  * Status keys of a basic solution say which items are basic and at which
  * bound the others are; those of other solutions say where each value
@@ -1356,11 +1364,17 @@ ZRQ_API int ZRQ_getdualsolutionnorms(ZRQtask_t task, int32_t whichsol, double* n
 /* Optimization. ZRQ_optimizetrm deletes the task's solutions, then solves:
  * linear tasks with the dual simplex (BAS and ITR), tasks with a convex
  * quadratic objective with the interior-point method (ITR), tasks with
- * integer variables and a linear objective by branch and bound (ITG). It
- * refuses with ZRQ_RES_ERR_UNSUPPORTED, solving nothing, a task with parts
- * its solvers do not take (quadratic constraints, integer variables with a
- * quadratic objective), and with ZRQ_RES_ERR_NOT_CONVEX a quadratic
- * objective of the wrong curvature. An infeasible task gets a certificate
+ * integer variables and a linear objective by branch and bound (ITG).
+ * ACCs over the whole space, the non-negative or non-positive orthant or
+ * the zero point are linear rows of the solve, each row value free, >= 0,
+ * <= 0 or = 0, with their duals in doty; a continuous task with ACCs gets
+ * the interior-point solution only (its ACC rows have no status keys, so
+ * there is no basic one). It refuses with ZRQ_RES_ERR_UNSUPPORTED, the
+ * stand-in's "cannot solve" code, solving nothing and leaving no solution
+ * defined, a task with parts its solvers do not take (cones, ACCs over any
+ * other domain, disjunctive constraints, PSD variables, quadratic
+ * constraints, integer variables with a quadratic objective), and with
+ * ZRQ_RES_ERR_NOT_CONVEX a quadratic objective of the wrong curvature. An infeasible task gets a certificate
  * of primal infeasibility, an unbounded one of dual infeasibility (an
  * integer task the statuses only). The termination code is ZRQ_RES_OK when
  * the solver finished, ZRQ_RES_TRM_STOPPED when the progress callback
@@ -1407,18 +1421,113 @@ ZRQ_API int ZRQ_basiscond(ZRQtask_t task, double* nrmbasis, double* nrminvbasis)
 
 /* Repair: relaxes the binding bounds by amounts of least weighted sum that
  * make the task feasible (weight arrays null: weight 1; weights are
- * nonnegative), writes the relaxed bounds into the task, one log line per
- * bound changed, and optimizes the repaired task. When that optimization
+ * nonnegative; ACC rows are kept as they are), writes the relaxed bounds
+ * into the task, one log line per bound changed, and optimizes the
+ * repaired task. When that optimization
  * ends early, its termination code is the response code and the bounds
  * are restored. */
 ZRQ_API int ZRQ_primalrepair(ZRQtask_t task, const double* wlc, const double* wuc, const double* wlx,
                              const double* wux);
 /* A new task, in the same environment, holding the part of the task that
  * the certificate of primal infeasibility in whichsol involves: every
- * constraint and variable, A, and of the bounds only the sides the
- * certificate uses (the others open); no objective, quadratic terms,
- * integer variables or solutions. The caller deletes it. */
+ * constraint and variable, A, the AFEs, domains and ACCs, and of the
+ * bounds only the sides the certificate uses (the others open); no
+ * objective, quadratic terms, integer variables or solutions. The caller
+ * deletes it. */
 ZRQ_API int ZRQ_getinfeasiblesubproblem(ZRQtask_t task, int32_t whichsol, ZRQtask_t* inftask);
+
+/* Batch optimization: the tasks one after the other on the calling
+ * thread, each exactly as ZRQ_optimizetrm solves it, with its own streams
+ * and progress callback. rcode[k] is the response code ZRQ_optimizetrm
+ * gives task k (ZRQ_RES_ERR_NULL_HANDLE for a null handle: the other tasks
+ * are still solved), trmcode[k] its termination code, or rcode[k] when
+ * that is not ZRQ_RES_OK. israce, maxtime and numthreads are accepted and
+ * not interpreted. The call fails only on its arguments, writing nothing:
+ * numtask negative ZRQ_RES_ERR_SIZE, a null array with tasks
+ * ZRQ_RES_ERR_NULL_ARGUMENT. */
+ZRQ_API int ZRQ_optimizebatch(ZRQenv_t env, int32_t israce, double maxtime, int32_t numthreads, int32_t numtask,
+                              const ZRQtask_t* task, int32_t* trmcode, int32_t* rcode);
+
+/* Sensitivity analysis on the optimal basis of the basic solution
+ * (ZRQ_SOL_BAS with solution status optimal, on the basis its keys name),
+ * for the task as it is now. Items are constraints (subi) and variables
+ * (subj); bounds are named by marks: */
+enum { ZRQ_MARK_LO = 0, ZRQ_MARK_UP = 1 };
+/* For bound marki[k] of constraint subi[k] and markj[k] of variable
+ * subj[k]: the left and right prices are the rates of change of the
+ * optimal objective, in the task's own sense, per unit increase of the
+ * bound, to the left and to the right of its value; the left and right
+ * ranges are how far the bound can decrease and increase while the basis
+ * stays optimal (INFINITY when unlimited).
+ *  - A bound the optimum rests on (the item is nonbasic at it): the price
+ *    is the item's reduced cost (a constraint's is its dual y); the ranges
+ *    end where a basic item reaches one of its bounds, and a lower bound
+ *    cannot rise above the item's upper one (nor an upper fall below).
+ *  - Every other bound, infinite ones included: price 0; a lower bound can
+ *    decrease without limit and increase up to the item's value, an upper
+ *    bound increase without limit and decrease down to it.
+ *  - An item whose two bounds are equal (or whose key is FIX) moves both
+ *    together, with either mark.
+ *  - One basis gives one price: on a side where a degenerate basis has
+ *    range 0, the price is still this basis's price.
+ * ZRQ_dualsensitivity: for the objective coefficient of variable subj[k],
+ * both prices are the variable's value, and the ranges are how far the
+ * coefficient can decrease and increase while the basis stays optimal.
+ * ZRQ_sensitivityreport writes the figures of every bound and objective
+ * coefficient as text on task stream whichstream (0 to 3, else
+ * ZRQ_RES_ERR_VALUE).
+ * Refusals, before anything is written: a negative count ZRQ_RES_ERR_SIZE,
+ * a null index or mark list with a count above 0
+ * ZRQ_RES_ERR_NULL_ARGUMENT, an index out of range ZRQ_RES_ERR_INDEX, an
+ * unknown mark ZRQ_RES_ERR_VALUE; then no optimal basic solution
+ * ZRQ_RES_ERR_UNDEF_SOLUTION, keys that name no nonsingular basis
+ * ZRQ_RES_ERR_BASIS. */
+ZRQ_API int ZRQ_primalsensitivity(ZRQtask_t task, int32_t numi, const int32_t* subi, const int32_t* marki,
+                                  int32_t numj, const int32_t* subj, const int32_t* markj, double* leftpricei,
+                                  double* rightpricei, double* leftrangei, double* rightrangei, double* leftpricej,
+                                  double* rightpricej, double* leftrangej, double* rightrangej);
+ZRQ_API int ZRQ_dualsensitivity(ZRQtask_t task, int32_t numj, const int32_t* subj, double* leftpricej,
+                                double* rightpricej, double* leftrangej, double* rightrangej);
+ZRQ_API int ZRQ_sensitivityreport(ZRQtask_t task, int32_t whichstream);
+
+/* Remote optimization. No connection is ever made: the one server is
+ * ZRQ_INPROCESS_SERVER, which solves in this process, and every other
+ * server gets ZRQ_RES_ERR_REMOTE_UNAVAILABLE from the five calls below.
+ * The second string (port or access string) is accepted and not
+ * interpreted; a null string gives ZRQ_RES_ERR_NULL_ARGUMENT.
+ *  - ZRQ_optimizermt optimizes the task as ZRQ_optimizetrm does.
+ *  - ZRQ_asyncoptimize copies the task and solves the copy on a thread of
+ *    the library's own, without streams or callbacks, and writes into
+ *    token (ZRQ_TOKEN_LEN + 1 bytes) the NUL-terminated token of the job:
+ *    1 to ZRQ_TOKEN_LEN letters and digits.
+ *  - ZRQ_asyncpoll: respavailable is 1 once the job is done, with resp the
+ *    response code of its solve and trm its termination code (resp when
+ *    the solve failed); before, all three are 0.
+ *  - ZRQ_asyncgetresult: the same; once the job is done, its solutions
+ *    replace those of the task it is called on and the token is forgotten.
+ *    That task must have the job task's constraints, variables, cones and
+ *    ACC rows in number, and PSD variables of the same orders, else
+ *    ZRQ_RES_ERR_INCONSISTENT (the token stays).
+ *  - ZRQ_asyncstop stops the job, waits for its thread and forgets the
+ *    token.
+ * Tokens belong to the process, not to a task: any task may poll, collect
+ * or stop a job. A token that no job holds gets ZRQ_RES_ERR_TOKEN_UNKNOWN.
+ * ZRQ_putfarsolverhost stores the host with the task (a clone keeps it);
+ * nothing connects to it. */
+#define ZRQ_INPROCESS_SERVER "inprocess"
+enum { ZRQ_TOKEN_LEN = 64 };
+enum {
+    ZRQ_RES_ERR_REMOTE_UNAVAILABLE = 1700, /* no remote optimization server can be reached */
+    ZRQ_RES_ERR_TOKEN_UNKNOWN = 1701       /* no asynchronous job holds the token */
+};
+ZRQ_API int ZRQ_optimizermt(ZRQtask_t task, const char* server, const char* port, int32_t* trmcode);
+ZRQ_API int ZRQ_asyncoptimize(ZRQtask_t task, const char* server, const char* port, char* token);
+ZRQ_API int ZRQ_asyncstop(ZRQtask_t task, const char* server, const char* port, const char* token);
+ZRQ_API int ZRQ_asyncpoll(ZRQtask_t task, const char* server, const char* port, const char* token,
+                          int32_t* respavailable, int32_t* resp, int32_t* trm);
+ZRQ_API int ZRQ_asyncgetresult(ZRQtask_t task, const char* server, const char* port, const char* token,
+                               int32_t* respavailable, int32_t* resp, int32_t* trm);
+ZRQ_API int ZRQ_putfarsolverhost(ZRQtask_t task, const char* host);
 
 #ifdef __cplusplus
 }

@@ -95,14 +95,21 @@ int guarded(const char* name, task* t, environment* e, Body&& body) {
 
 }  // namespace detail
 
-// A task function: `body(task&)` runs unless the handle is null.
+// The work of task function `name` without its journal line, for a
+// function that does another's work on each of several tasks.
 template <class Body>
-int task_call(ZRQtask_t handle, const char* name, logged_args args, Body&& body) {
+int task_work(ZRQtask_t handle, const char* name, Body&& body) {
     task* t = handle;
-    detail::journal(name, args, t ? t->env : nullptr);
     if (!t) return ZRQ_RES_ERR_NULL_HANDLE;
     detail::busy_task busy(*t);
     return detail::guarded(name, t, t->env, [&] { body(*t); });
+}
+
+// A task function: `body(task&)` runs unless the handle is null.
+template <class Body>
+int task_call(ZRQtask_t handle, const char* name, logged_args args, Body&& body) {
+    detail::journal(name, args, handle ? handle->env : nullptr);
+    return task_work(handle, name, std::forward<Body>(body));
 }
 
 // An environment function; a null handle stands for the global environment.

@@ -127,7 +127,12 @@ struct task {
     parameters params;
     information info;
     int64_t memory_peak = 0;  // the most task_bytes measured
+    std::string far_host;     // ZRQ_putfarsolverhost
 };
+
+// A new task in t's environment with a copy of its data and settings, and
+// no streams, callback or basis factor.
+task* copy_task(const task& t);
 
 environment& global_environment();
 void acquire(environment& e);

@@ -88,7 +88,7 @@ struct task_data;
 // c'xx + cfix + 1/2 xx'Q xx + <barC, barX>.
 double primal_objective(const task_data& d, const solution& s);
 // blc'slc - buc'suc + blx'slx - bux'sux + cfix - 1/2 xx'Q xx over the
-// binding bounds, plus doty'(b - g) over the ACC rows; the integer
+// binding bounds, plus (b - g)'doty over the ACC rows; the integer
 // solution's proved bound.
 double dual_objective(const task_data& d, const solution& s, int32_t whichsol);
 

@@ -16,6 +16,8 @@
 //   string_list   a list of strings as two arguments under one name: int64
 //                 offsets into a byte buffer, both memoryviews; None for
 //                 either is an absent list
+//   task_list     a list of Task objects, or None for none, handed to the
+//                 library as a table of their task handles
 //
 // Twin methods share one body written over a variant V: out<V, T> is
 // output<T> in the memoryview variant and bytearray<T> in the bytearray
@@ -29,6 +31,8 @@
 #include <string_view>
 #include <tuple>
 #include <vector>
+
+#include "zarqo.h"
 
 namespace zrq {
 
@@ -145,6 +149,20 @@ private:
     Py_buffer views_[2]{};
     int held_ = 0;
     std::vector<const char*> table_;
+};
+
+// The table is made when the argument is tested, from the handles the
+// objects hold then: a list (or subclass) of objects of exactly type Task.
+class task_list : public argument {
+public:
+    static constexpr int inputs = 1;
+    bool check();
+    int64_t size() const { return static_cast<int64_t>(handles_.size()); }
+    // Null for no tasks.
+    operator const ZRQtask_t*() const { return handles_.empty() ? nullptr : handles_.data(); }
+
+private:
+    std::vector<ZRQtask_t> handles_;
 };
 
 struct memoryviews {
