@@ -1341,8 +1341,14 @@ ZRQ_API int ZRQ_getdviolacc(ZRQtask_t task, int32_t whichsol, int64_t numaccidx,
 /* Solution information, computed now: the primal and dual objective
  * values (by the formulas above) and the largest violation of each kind,
  * the largest value the matching query gives over all items of the kind
- * (integrality: the largest distance of an integer variable's xx from the
- * nearest integer), in the order of the output arguments. The information
+ * (0 without items; integrality: the largest distance of an integer
+ * variable's xx from the nearest integer). ZRQ_getsolutioninfo writes, in
+ * this order: the primal objective; the largest primal violation of the
+ * constraints, the variables, the PSD variables, the cones, and
+ * integrality; the dual objective; the largest dual violation of the
+ * constraints, the variables, the PSD variables and the cones (11).
+ * ZRQ_getsolutioninfonew the same with the primal ACC and DJC violations
+ * after the cones' and the dual ACC violation last (14). The information
  * items ZRQ_DINF_SOL_* of a solution keep the same figures as
  * ZRQ_updatesolutioninfo (and each optimization) last stored them. */
 ZRQ_API int ZRQ_getsolutioninfo(ZRQtask_t task, int32_t whichsol, double* pobj, double* pviolcon, double* pviolvar,
@@ -1354,7 +1360,8 @@ ZRQ_API int ZRQ_getsolutioninfonew(ZRQtask_t task, int32_t whichsol, double* pob
                                    double* dviolvar, double* dviolbarvar, double* dviolcone, double* dviolacc);
 ZRQ_API int ZRQ_updatesolutioninfo(ZRQtask_t task, int32_t whichsol);
 /* Norms: the largest absolute value of each array (of barx and bars over
- * the packed values of all PSD variables), 0 for an empty one. */
+ * the packed values of all PSD variables), 0 for an empty one; primal: xc,
+ * xx, barx; dual: y, slc, suc, slx, sux, snx, bars. */
 ZRQ_API int ZRQ_getprimalsolutionnorms(ZRQtask_t task, int32_t whichsol, double* nrmxc, double* nrmxx,
                                        double* nrmbarx);
 ZRQ_API int ZRQ_getdualsolutionnorms(ZRQtask_t task, int32_t whichsol, double* nrmy, double* nrmslc,
