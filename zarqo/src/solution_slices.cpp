@@ -54,7 +54,8 @@ int psd_slice(ZRQtask_t task, const char* function, int32_t whichsol, int32_t fi
                          for (int32_t j = first; j < last; ++j)
                              total += barvar_store::packed_length(t.data.barvars.dims[j]);
                          if (slicesize != total)
-                             fail(ZRQ_RES_ERR_SIZE, "Argument slicesize is %lld; PSD variables %d to %d hold %lld values.",
+                             fail(ZRQ_RES_ERR_SIZE,
+                                  "Argument slicesize is %lld; PSD variables %d to %d hold %lld values.",
                                   static_cast<long long>(slicesize), first, last - 1, static_cast<long long>(total));
                          const solution& s = readable(t, whichsol);
                          for (int32_t j = first; out && j < last; ++j)
@@ -100,7 +101,11 @@ ZRQ_PUT_SLICE(snx, double)
 int ZRQ_getsolutionslice(ZRQtask_t task, int32_t whichsol, int32_t solitem, int32_t first, int32_t last,
                          double* values) {
     return task_call(task, "ZRQ_getsolutionslice",
-                     {{"whichsol", whichsol}, {"solitem", solitem}, {"first", first}, {"last", last}, {"values", values}},
+                     {{"whichsol", whichsol},
+                      {"solitem", solitem},
+                      {"first", first},
+                      {"last", last},
+                      {"values", values}},
                      [&](zarqo::task& t) {
                          if (solitem < ZRQ_SOL_ITEM_XC || solitem > ZRQ_SOL_ITEM_SNX)
                              fail(ZRQ_RES_ERR_VALUE, "Argument solitem is %d, no solution item.", solitem);

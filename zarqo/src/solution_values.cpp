@@ -23,7 +23,7 @@ double sum_dot(const task_data& d, const weighted_sum& terms, int32_t barvar, co
     return sum;
 }
 
-// Adds factor times a lower-triangle entry to both triangles of dense m.
+// Adds a lower-triangle entry's value to both triangles of dense m.
 void add_entry(std::vector<double>& m, int32_t d, int32_t i, int32_t j, double value) {
     m[i + int64_t{j} * d] += value;
     if (i != j) m[j + int64_t{i} * d] += value;
@@ -36,8 +36,9 @@ void add_row(const task_data& d, const weighted_sums<Row>& sums, const block_tri
              double factor, std::vector<std::vector<double>>& out) {
     if (factor == 0.0) return;
     sums.for_each_in_row(row, [&](int32_t j, const weighted_sum& terms) {
+        const int32_t dim = d.barvars.dims[j];
         for_each_weighted(d.symmats, terms,
-                          [&](int32_t i, int32_t k, double v) { add_entry(out[j], d.barvars.dims[j], i, k, factor * v); });
+                          [&](int32_t i, int32_t k, double v) { add_entry(out[j], dim, i, k, factor * v); });
     });
     blocks.for_each_in_row(row, [&](int32_t j, int32_t k, int32_t l, double v) {
         add_entry(out[j], d.barvars.dims[j], k, l, factor * v);
@@ -63,7 +64,8 @@ double afe_value(const task_data& d, const solution& s, int64_t afe) {
     const afe_store& afes = d.afes;
     double value = afes.g[afe];
     afes.f.for_each_in_row(afe, [&](int32_t var, double v) { value += v * s.xx[var]; });
-    afes.barf.for_each_in_row(afe, [&](int32_t j, const weighted_sum& terms) { value += sum_dot(d, terms, j, s.barx[j]); });
+    afes.barf.for_each_in_row(afe,
+                              [&](int32_t j, const weighted_sum& terms) { value += sum_dot(d, terms, j, s.barx[j]); });
     afes.barf_blocks.for_each_in_row(afe, [&](int32_t j, int32_t k, int32_t l, double v) {
         value += entry_dot(d.barvars.dims[j], k, l, v, s.barx[j]);
     });
@@ -120,7 +122,10 @@ std::vector<double> reduced_cost_targets(const task_data& d, const solution& s) 
 
 std::vector<std::vector<double>> bars_targets(const task_data& d, const solution& s) {
     std::vector<std::vector<double>> target(d.barvars.count());
-    for (int32_t j = 0; j < d.barvars.count(); ++j) target[j].assign(int64_t{d.barvars.dims[j]} * d.barvars.dims[j], 0.0);
+    for (int32_t j = 0; j < d.barvars.count(); ++j) {
+        const int64_t dim = d.barvars.dims[j];
+        target[j].assign(dim * dim, 0.0);
+    }
     add_row(d, d.bars.c.sums(), d.bars.c_blocks, bar_store::objective_row, 1.0, target);
     for (int32_t i = 0; i < d.numcon; ++i) add_row(d, d.bars.a.sums(), d.bars.a_blocks, i, -s.y[i], target);
     d.accs.for_each_row([&](int64_t row, int64_t afe, double) {
