@@ -107,52 +107,27 @@ int put_figures(ZRQtask_t task, const char* function, int32_t whichsol, std::ini
 
 }  // namespace
 
+// The exported violation queries, one line each: the list's count and
+// item types, its name, the items it indexes and what is measured.
+#define ZRQ_VIOLATIONS(api, N, I, list, kind, measure)                                               \
+    int ZRQ_##api(ZRQtask_t task, int32_t whichsol, N num, const I* list, double* viol) {            \
+        return violation_query(task, "ZRQ_" #api, #list, whichsol, num, list, viol, item_kind::kind, \
+                               &violations::measure);                                                \
+    }
+
 extern "C" {
 
-int ZRQ_getpviolcon(ZRQtask_t task, int32_t whichsol, int32_t num, const int32_t* sub, double* viol) {
-    return violation_query(task, "ZRQ_getpviolcon", "sub", whichsol, num, sub, viol, item_kind::constraint,
-                           &violations::primal_constraint);
-}
-int ZRQ_getpviolvar(ZRQtask_t task, int32_t whichsol, int32_t num, const int32_t* sub, double* viol) {
-    return violation_query(task, "ZRQ_getpviolvar", "sub", whichsol, num, sub, viol, item_kind::variable,
-                           &violations::primal_variable);
-}
-int ZRQ_getpviolbarvar(ZRQtask_t task, int32_t whichsol, int32_t num, const int32_t* sub, double* viol) {
-    return violation_query(task, "ZRQ_getpviolbarvar", "sub", whichsol, num, sub, viol, item_kind::barvar,
-                           &violations::primal_barvar);
-}
-int ZRQ_getpviolcones(ZRQtask_t task, int32_t whichsol, int32_t num, const int32_t* sub, double* viol) {
-    return violation_query(task, "ZRQ_getpviolcones", "sub", whichsol, num, sub, viol, item_kind::cone,
-                           &violations::primal_cone);
-}
-int ZRQ_getpviolacc(ZRQtask_t task, int32_t whichsol, int64_t numaccidx, const int64_t* accidxlist, double* viol) {
-    return violation_query(task, "ZRQ_getpviolacc", "accidxlist", whichsol, numaccidx, accidxlist, viol,
-                           item_kind::acc, &violations::primal_acc);
-}
-int ZRQ_getpvioldjc(ZRQtask_t task, int32_t whichsol, int64_t numdjcidx, const int64_t* djcidxlist, double* viol) {
-    return violation_query(task, "ZRQ_getpvioldjc", "djcidxlist", whichsol, numdjcidx, djcidxlist, viol,
-                           item_kind::djc, &violations::primal_djc);
-}
-int ZRQ_getdviolcon(ZRQtask_t task, int32_t whichsol, int32_t num, const int32_t* sub, double* viol) {
-    return violation_query(task, "ZRQ_getdviolcon", "sub", whichsol, num, sub, viol, item_kind::constraint,
-                           &violations::dual_constraint);
-}
-int ZRQ_getdviolvar(ZRQtask_t task, int32_t whichsol, int32_t num, const int32_t* sub, double* viol) {
-    return violation_query(task, "ZRQ_getdviolvar", "sub", whichsol, num, sub, viol, item_kind::variable,
-                           &violations::dual_variable);
-}
-int ZRQ_getdviolbarvar(ZRQtask_t task, int32_t whichsol, int32_t num, const int32_t* sub, double* viol) {
-    return violation_query(task, "ZRQ_getdviolbarvar", "sub", whichsol, num, sub, viol, item_kind::barvar,
-                           &violations::dual_barvar);
-}
-int ZRQ_getdviolcones(ZRQtask_t task, int32_t whichsol, int32_t num, const int32_t* sub, double* viol) {
-    return violation_query(task, "ZRQ_getdviolcones", "sub", whichsol, num, sub, viol, item_kind::cone,
-                           &violations::dual_cone);
-}
-int ZRQ_getdviolacc(ZRQtask_t task, int32_t whichsol, int64_t numaccidx, const int64_t* accidxlist, double* viol) {
-    return violation_query(task, "ZRQ_getdviolacc", "accidxlist", whichsol, numaccidx, accidxlist, viol,
-                           item_kind::acc, &violations::dual_acc);
-}
+ZRQ_VIOLATIONS(getpviolcon, int32_t, int32_t, sub, constraint, primal_constraint)
+ZRQ_VIOLATIONS(getpviolvar, int32_t, int32_t, sub, variable, primal_variable)
+ZRQ_VIOLATIONS(getpviolbarvar, int32_t, int32_t, sub, barvar, primal_barvar)
+ZRQ_VIOLATIONS(getpviolcones, int32_t, int32_t, sub, cone, primal_cone)
+ZRQ_VIOLATIONS(getpviolacc, int64_t, int64_t, accidxlist, acc, primal_acc)
+ZRQ_VIOLATIONS(getpvioldjc, int64_t, int64_t, djcidxlist, djc, primal_djc)
+ZRQ_VIOLATIONS(getdviolcon, int32_t, int32_t, sub, constraint, dual_constraint)
+ZRQ_VIOLATIONS(getdviolvar, int32_t, int32_t, sub, variable, dual_variable)
+ZRQ_VIOLATIONS(getdviolbarvar, int32_t, int32_t, sub, barvar, dual_barvar)
+ZRQ_VIOLATIONS(getdviolcones, int32_t, int32_t, sub, cone, dual_cone)
+ZRQ_VIOLATIONS(getdviolacc, int64_t, int64_t, accidxlist, acc, dual_acc)
 
 int ZRQ_getsolutioninfo(ZRQtask_t task, int32_t whichsol, double* pobj, double* pviolcon, double* pviolvar,
                         double* pviolbarvar, double* pviolcone, double* pviolitg, double* dobj, double* dviolcon,
