@@ -1272,31 +1272,44 @@ ZRQ_API int ZRQ_putqcon(ZRQtask_t task, int32_t numqcnz, const int32_t* qcsubk, 
  *   BAS  basic: a linear task's optimal basis;
  *   ITG  integer: the best solution of a task with integer variables.
  * A solution holds a problem status, a solution status and, per item, a
- * status key (skc, skx, skn), primal values (xc = Ax, xx), and duals y,
- * slc, suc (constraints), slx, sux, snx (variables) and doty (ACC rows).
- * Its arrays follow the items: appended items get zero values and unknown
- * keys, removed ones take theirs along (skn and doty are fitted to the
- * cones and ACC rows held when the solution is next read or written).
+ * status key (skc: constraints, skx: variables, skn: cones; the ZRQ_SK_*
+ * codes below), primal values (xc = Ax, xx; barx: the packed values of
+ * each PSD variable), and duals y, slc, suc (constraints), slx, sux, snx
+ * (variables), doty (ACC rows) and bars (PSD variables, packed like barx).
+ * The packed values of a PSD variable of order d are the d(d+1)/2 entries
+ * of its lower triangle, column by column (its PSD element order).
+ * A solution's arrays follow the items: appended items (constraints,
+ * variables, cones, ACCs, PSD variables) get zero values and unknown
+ * keys, removed ones take their entries along and those after them move
+ * up; an ACC replaced in place keeps the values of the rows it keeps, rows
+ * it gains are zero.
  *
  * Signs of the duals. For the task
- *     minimize or maximize  c'x + cfix + 1/2 x'Qx
- *     subject to            blc <= Ax <= buc,  blx <= x <= bux,
- *                           Fx + g - b in D   (the rows of the ACCs)
+ *     minimize or maximize  c'x + cfix + 1/2 x'Qx + sum_j <barC_j, barX_j>
+ *     subject to            blc <= Ax + sum_j <barA_ij, barX_j> <= buc,
+ *                           blx <= x <= bux,  x in the cones,
+ *                           Fx + <barF, barX> + g - b in D   (the rows of the ACCs),
+ *                           barX_j positive semidefinite
  * where row r of the ACCs (numbered as in ZRQ_getaccs) has AFE a_r and
  * constant b_r, so that its row of F is F's row a_r, g_r = g[a_r], and D
  * is the product of the ACCs' domains, an optimal solution satisfies
- *     y = slc - suc,   A'y + F'doty + slx - sux = c + Qx,
+ *     y = slc - suc,   A'y + F'doty + slx - sux + snx = c + Qx,
+ *     barS_j = barC_j - sum_i y_i barA_ij - sum_r doty_r barF[a_r]_j,
  * with slc, suc, slx, sux >= 0 when minimizing and <= 0 when maximizing,
- * each zero where its bound does not bind, doty in the dual cone of D
- * when minimizing and in its negative when maximizing, doty'(Fx + g - b)
- * = 0, and the dual objective
+ * each zero where its bound does not bind, doty in the dual cone of D,
+ * snx (on each cone's members) in the cone's dual and barS_j positive
+ * semidefinite when minimizing, all three negated when maximizing,
+ * doty'(Fx + g - b) = 0, and the dual objective
  *     blc'slc - buc'suc + blx'slx - bux'sux + (b - g)'doty + cfix - 1/2 x'Qx
  * equal to the primal one. A row in the non-negative orthant is a lower
  * bound b_r - g_r on (Fx)_r and its dual is that of a lower bound (>= 0
  * when minimizing), a row in the non-positive orthant an upper bound
  * whose dual is minus that of an upper bound (<= 0 when minimizing), a
  * row in the zero point both (any sign), and a row in the whole space
- * binds nothing: its dual is 0. A certificate of primal infeasibility
+ * binds nothing: its dual is 0. The other dual cones: the quadratic,
+ * rotated quadratic and PSD cones are their own; the exponential, power
+ * and geometric mean cones have their dual ones. A certificate of primal
+ * infeasibility
  * (ZRQ_SOL_STA_PRIM_INFEAS_CER) holds in y, slc, suc, slx, sux nonnegative
  * values, zero where no bound binds, and in doty values in the dual cone
  * of D, with A'y + F'doty + slx - sux = 0 and blc'slc - buc'suc +
@@ -1388,6 +1401,182 @@ ZRQ_API int ZRQ_putsolutionyi(ZRQtask_t task, int32_t i, int32_t whichsol, doubl
  * ignored); an unknown name fails with ZRQ_RES_ERR_VALUE. */
 ZRQ_API int ZRQ_strtosk(ZRQtask_t task, const char* str, int32_t* sk);
 
+/* ---- Solution vectors and slices ------------------------------------
+ * One array of the solution whichsol at a time. A getter writes what the
+ * solution holds: all its entries, those of items [first, last), those of
+ * one ACC (doty, in the ACC's row order) or of one PSD variable (packed).
+ * ZRQ_getaccdotys writes doty of all ACC rows (ZRQ_getaccntot entries).
+ * A setter writes exactly the given entries and nothing else: nothing is
+ * recomputed from them (xc stays as put when xx changes); like the
+ * whole-solution setters it defines an undefined solution first (zero
+ * values, unknown keys) and makes both statuses unknown. Status keys are
+ * checked before anything is written (ZRQ_RES_ERR_VALUE for a value that
+ * is no key).
+ *
+ * Failures, which change nothing: an undefined solution
+ * ZRQ_RES_ERR_UNDEF_SOLUTION (getters), a selector of none
+ * ZRQ_RES_ERR_VALUE, a range [first, last) outside [0, count]
+ * ZRQ_RES_ERR_INDEX and one ending before it begins
+ * ZRQ_RES_ERR_INCONSISTENT, an ACC or PSD variable index outside its kind
+ * ZRQ_RES_ERR_INDEX, a slicesize other than the total packed length of
+ * PSD variables [first, last) ZRQ_RES_ERR_SIZE.
+ *
+ * ZRQ_evaluateacc and ZRQ_evaluateaccs write the row values of one ACC or
+ * of all ACCs at the solution, (F xx + g)[a_r] + <barF[a_r], barX> - b_r
+ * (see the ACCs above). ZRQ_getreducedcosts writes slx - sux of variables
+ * [first, last). ZRQ_getsolutionslice writes entries [first, last) of the
+ * array that solitem names (ZRQ_RES_ERR_VALUE for another code): */
+enum {
+    ZRQ_SOL_ITEM_XC = 0,
+    ZRQ_SOL_ITEM_XX = 1,
+    ZRQ_SOL_ITEM_Y = 2,
+    ZRQ_SOL_ITEM_SLC = 3,
+    ZRQ_SOL_ITEM_SUC = 4,
+    ZRQ_SOL_ITEM_SLX = 5,
+    ZRQ_SOL_ITEM_SUX = 6,
+    ZRQ_SOL_ITEM_SNX = 7
+};
+ZRQ_API int ZRQ_getskc(ZRQtask_t task, int32_t whichsol, int32_t* skc);
+ZRQ_API int ZRQ_getskx(ZRQtask_t task, int32_t whichsol, int32_t* skx);
+ZRQ_API int ZRQ_getskn(ZRQtask_t task, int32_t whichsol, int32_t* skn);
+ZRQ_API int ZRQ_getxc(ZRQtask_t task, int32_t whichsol, double* xc);
+ZRQ_API int ZRQ_getxx(ZRQtask_t task, int32_t whichsol, double* xx);
+ZRQ_API int ZRQ_gety(ZRQtask_t task, int32_t whichsol, double* y);
+ZRQ_API int ZRQ_getslc(ZRQtask_t task, int32_t whichsol, double* slc);
+ZRQ_API int ZRQ_getsuc(ZRQtask_t task, int32_t whichsol, double* suc);
+ZRQ_API int ZRQ_getslx(ZRQtask_t task, int32_t whichsol, double* slx);
+ZRQ_API int ZRQ_getsux(ZRQtask_t task, int32_t whichsol, double* sux);
+ZRQ_API int ZRQ_getsnx(ZRQtask_t task, int32_t whichsol, double* snx);
+ZRQ_API int ZRQ_getaccdoty(ZRQtask_t task, int32_t whichsol, int64_t accidx, double* doty);
+ZRQ_API int ZRQ_getaccdotys(ZRQtask_t task, int32_t whichsol, double* doty);
+ZRQ_API int ZRQ_evaluateacc(ZRQtask_t task, int32_t whichsol, int64_t accidx, double* activity);
+ZRQ_API int ZRQ_evaluateaccs(ZRQtask_t task, int32_t whichsol, double* activity);
+ZRQ_API int ZRQ_getbarxj(ZRQtask_t task, int32_t whichsol, int32_t j, double* barxj);
+ZRQ_API int ZRQ_getbarsj(ZRQtask_t task, int32_t whichsol, int32_t j, double* barsj);
+ZRQ_API int ZRQ_putskc(ZRQtask_t task, int32_t whichsol, const int32_t* skc);
+ZRQ_API int ZRQ_putskx(ZRQtask_t task, int32_t whichsol, const int32_t* skx);
+ZRQ_API int ZRQ_putxc(ZRQtask_t task, int32_t whichsol, const double* xc);
+ZRQ_API int ZRQ_putxx(ZRQtask_t task, int32_t whichsol, const double* xx);
+ZRQ_API int ZRQ_puty(ZRQtask_t task, int32_t whichsol, const double* y);
+ZRQ_API int ZRQ_putslc(ZRQtask_t task, int32_t whichsol, const double* slc);
+ZRQ_API int ZRQ_putsuc(ZRQtask_t task, int32_t whichsol, const double* suc);
+ZRQ_API int ZRQ_putslx(ZRQtask_t task, int32_t whichsol, const double* slx);
+ZRQ_API int ZRQ_putsux(ZRQtask_t task, int32_t whichsol, const double* sux);
+ZRQ_API int ZRQ_putsnx(ZRQtask_t task, int32_t whichsol, const double* snx);
+ZRQ_API int ZRQ_putaccdoty(ZRQtask_t task, int32_t whichsol, int64_t accidx, const double* doty);
+ZRQ_API int ZRQ_putbarxj(ZRQtask_t task, int32_t whichsol, int32_t j, const double* barxj);
+ZRQ_API int ZRQ_putbarsj(ZRQtask_t task, int32_t whichsol, int32_t j, const double* barsj);
+ZRQ_API int ZRQ_getskcslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, int32_t* skc);
+ZRQ_API int ZRQ_getskxslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, int32_t* skx);
+ZRQ_API int ZRQ_getxcslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, double* xc);
+ZRQ_API int ZRQ_getxxslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, double* xx);
+ZRQ_API int ZRQ_getyslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, double* y);
+ZRQ_API int ZRQ_getslcslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, double* slc);
+ZRQ_API int ZRQ_getsucslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, double* suc);
+ZRQ_API int ZRQ_getslxslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, double* slx);
+ZRQ_API int ZRQ_getsuxslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, double* sux);
+ZRQ_API int ZRQ_getsnxslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, double* snx);
+ZRQ_API int ZRQ_putskcslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, const int32_t* skc);
+ZRQ_API int ZRQ_putskxslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, const int32_t* skx);
+ZRQ_API int ZRQ_putxcslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, const double* xc);
+ZRQ_API int ZRQ_putxxslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, const double* xx);
+ZRQ_API int ZRQ_putyslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, const double* y);
+ZRQ_API int ZRQ_putslcslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, const double* slc);
+ZRQ_API int ZRQ_putsucslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, const double* suc);
+ZRQ_API int ZRQ_putslxslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, const double* slx);
+ZRQ_API int ZRQ_putsuxslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, const double* sux);
+ZRQ_API int ZRQ_putsnxslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, const double* snx);
+ZRQ_API int ZRQ_getreducedcosts(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, double* redcosts);
+ZRQ_API int ZRQ_getsolutionslice(ZRQtask_t task, int32_t whichsol, int32_t solitem, int32_t first, int32_t last,
+                                 double* values);
+/* The packed values of PSD variables [first, last), one variable after
+ * the other. */
+ZRQ_API int ZRQ_getbarxslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, int64_t slicesize,
+                             double* barxslice);
+ZRQ_API int ZRQ_getbarsslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, int64_t slicesize,
+                             double* barsslice);
+
+/* ---- Solution quality -------------------------------------------------
+ * Violations of the solution whichsol, one per listed item in list order,
+ * in absolute units (the task is not scaled), 0 where the item's
+ * condition holds; computed from the solution as it is, whether the
+ * optimizer made it or the caller put it, and under the sign convention of
+ * the duals above (sigma = 1 when minimizing, -1 when maximizing).
+ *   primal, constraint   how far xc lies outside the bounds that bind
+ *   primal, variable     how far xx lies outside them
+ *   primal, PSD variable max(0, -lambda_min(barX))
+ *   primal, cone         how far the cone's members in xx lie outside it
+ *   primal, ACC          how far its row values lie outside its domain
+ *   primal, DJC          the smallest over its terms of the largest
+ *                        violation among a term's domains (their AFE
+ *                        values less b); a DJC of no terms: 0
+ *   dual, constraint     the largest of |y - (slc - suc)|, a bound dual of
+ *                        the wrong sign (sigma slc or sigma suc below 0)
+ *                        and a bound dual where the bound does not bind
+ *   dual, variable       the same, with the residual
+ *                        |c + Qx - A'y - F'doty - (slx - sux + snx)|
+ *                        (quadratic constraints add their y_i Q^i x to A'y)
+ *   dual, PSD variable   the larger of max(0, -lambda_min(sigma barS)) and
+ *                        the largest entry of |barS - (barC - sum y barA
+ *                        - sum doty barF)|
+ *   dual, cone / ACC     how far sigma snx (the members) or sigma doty (the
+ *                        rows) lie outside the dual cone
+ * Distances from a domain or cone are measured row by row for the linear
+ * domains (R+ max(0, -v), R- max(0, v), the zero point |v|, R none), and
+ * as the failing amount of the cone's inequality for the others (the
+ * quadratic cone ||v[1:]|| - v0; the rotated one through its quadratic
+ * form; a negative leading entry counts too); the svec PSD domain by
+ * max(0, -lambda_min). The integer solution has no dual part: its dual
+ * violations are 0 (its dual objective is the proved bound).
+ *
+ * Failures, which change nothing: a selector of none ZRQ_RES_ERR_VALUE,
+ * an undefined solution ZRQ_RES_ERR_UNDEF_SOLUTION, a negative count
+ * ZRQ_RES_ERR_SIZE, a null list with items ZRQ_RES_ERR_NULL_ARGUMENT, an
+ * index outside its kind ZRQ_RES_ERR_INDEX. */
+ZRQ_API int ZRQ_getpviolcon(ZRQtask_t task, int32_t whichsol, int32_t num, const int32_t* sub, double* viol);
+ZRQ_API int ZRQ_getpviolvar(ZRQtask_t task, int32_t whichsol, int32_t num, const int32_t* sub, double* viol);
+ZRQ_API int ZRQ_getpviolbarvar(ZRQtask_t task, int32_t whichsol, int32_t num, const int32_t* sub, double* viol);
+ZRQ_API int ZRQ_getpviolcones(ZRQtask_t task, int32_t whichsol, int32_t num, const int32_t* sub, double* viol);
+ZRQ_API int ZRQ_getpviolacc(ZRQtask_t task, int32_t whichsol, int64_t numaccidx, const int64_t* accidxlist,
+                            double* viol);
+ZRQ_API int ZRQ_getpvioldjc(ZRQtask_t task, int32_t whichsol, int64_t numdjcidx, const int64_t* djcidxlist,
+                            double* viol);
+ZRQ_API int ZRQ_getdviolcon(ZRQtask_t task, int32_t whichsol, int32_t num, const int32_t* sub, double* viol);
+ZRQ_API int ZRQ_getdviolvar(ZRQtask_t task, int32_t whichsol, int32_t num, const int32_t* sub, double* viol);
+ZRQ_API int ZRQ_getdviolbarvar(ZRQtask_t task, int32_t whichsol, int32_t num, const int32_t* sub, double* viol);
+ZRQ_API int ZRQ_getdviolcones(ZRQtask_t task, int32_t whichsol, int32_t num, const int32_t* sub, double* viol);
+ZRQ_API int ZRQ_getdviolacc(ZRQtask_t task, int32_t whichsol, int64_t numaccidx, const int64_t* accidxlist,
+                            double* viol);
+/* Solution information, computed now: the primal and dual objective
+ * values (by the formulas above) and the largest violation of each kind,
+ * the largest value the matching query gives over all items of the kind
+ * (0 without items; integrality: the largest distance of an integer
+ * variable's xx from the nearest integer). ZRQ_getsolutioninfo writes, in
+ * this order: the primal objective; the largest primal violation of the
+ * constraints, the variables, the PSD variables, the cones, and
+ * integrality; the dual objective; the largest dual violation of the
+ * constraints, the variables, the PSD variables and the cones (11).
+ * ZRQ_getsolutioninfonew the same with the primal ACC and DJC violations
+ * after the cones' and the dual ACC violation last (14). The information
+ * items ZRQ_DINF_SOL_* of a solution keep the same figures as
+ * ZRQ_updatesolutioninfo (and each optimization) last stored them. */
+ZRQ_API int ZRQ_getsolutioninfo(ZRQtask_t task, int32_t whichsol, double* pobj, double* pviolcon, double* pviolvar,
+                                double* pviolbarvar, double* pviolcone, double* pviolitg, double* dobj,
+                                double* dviolcon, double* dviolvar, double* dviolbarvar, double* dviolcone);
+ZRQ_API int ZRQ_getsolutioninfonew(ZRQtask_t task, int32_t whichsol, double* pobj, double* pviolcon,
+                                   double* pviolvar, double* pviolbarvar, double* pviolcone, double* pviolacc,
+                                   double* pvioldjc, double* pviolitg, double* dobj, double* dviolcon,
+                                   double* dviolvar, double* dviolbarvar, double* dviolcone, double* dviolacc);
+ZRQ_API int ZRQ_updatesolutioninfo(ZRQtask_t task, int32_t whichsol);
+/* Norms: the largest absolute value of each array (of barx and bars over
+ * the packed values of all PSD variables), 0 for an empty one; primal: xc,
+ * xx, barx; dual: y, slc, suc, slx, sux, snx, bars. */
+ZRQ_API int ZRQ_getprimalsolutionnorms(ZRQtask_t task, int32_t whichsol, double* nrmxc, double* nrmxx,
+                                       double* nrmbarx);
+ZRQ_API int ZRQ_getdualsolutionnorms(ZRQtask_t task, int32_t whichsol, double* nrmy, double* nrmslc,
+                                     double* nrmsuc, double* nrmslx, double* nrmsux, double* nrmsnx,
+                                     double* nrmbars);
+
 /* Optimization. ZRQ_optimizetrm deletes the task's solutions, then solves:
  * linear tasks with the dual simplex (BAS and ITR), tasks with a convex
  * quadratic objective with the interior-point method (ITR), tasks with
@@ -1411,7 +1600,8 @@ ZRQ_API int ZRQ_strtosk(ZRQtask_t task, const char* str, int32_t* sk);
  * log goes to the log stream. The run leaves its information items: the
  * response (the termination code, or the refusal), simplex iterations,
  * nodes and times, the bound and gaps of an integer search, and the
- * objective values of each solution (the solution violations stay 0). */
+ * solution information figures of each solution it produced (as
+ * ZRQ_updatesolutioninfo stores them). */
 ZRQ_API int ZRQ_optimizetrm(ZRQtask_t task, int32_t* trmcode);
 /* Succeeds on a task with nothing to convert (linear, integer); a task
  * with quadratic terms gets ZRQ_RES_ERR_UNSUPPORTED. */
@@ -1532,7 +1722,8 @@ ZRQ_API int ZRQ_sensitivityreport(ZRQtask_t task, int32_t whichstream);
  *  - ZRQ_asyncgetresult: the same; once the job is done, its solutions
  *    replace those of the task it is called on and the token is forgotten.
  *    That task must have the job task's constraints, variables, cones and
- *    ACC rows in number, else ZRQ_RES_ERR_INCONSISTENT (the token stays).
+ *    ACC rows in number, and PSD variables of the same orders, else
+ *    ZRQ_RES_ERR_INCONSISTENT (the token stays).
  *  - ZRQ_asyncstop stops the job, waits for its thread and forgets the
  *    token.
  * Tokens belong to the process, not to a task: any task may poll, collect

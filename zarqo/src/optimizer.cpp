@@ -12,6 +12,7 @@
 #include "information.hpp"
 #include "items.hpp"
 #include "program.hpp"
+#include "solution_quality.hpp"
 #include "solvable.hpp"
 
 namespace zarqo {
@@ -182,7 +183,7 @@ std::string outcome_line(const task_data& d, int32_t trmcode) {
 }
 
 // What the run leaves in the information items: its response, effort and
-// time, the bound of an integer search, and each solution's objectives.
+// time, the bound of an integer search, and each solution's figures.
 // The items of an earlier run go first.
 void record_information(task& t, const program* p, const answer* a, int32_t response, double seconds) {
     information& info = t.info;
@@ -210,12 +211,8 @@ void record_information(task& t, const program* p, const answer* a, int32_t resp
         set_int_info(t, ZRQ_IINF_SIM_DUAL_ITER, static_cast<int32_t>(std::min<int64_t>(a->iterations, INT32_MAX)));
     }
     if (p->q.empty()) set_long_info(t, ZRQ_LIINF_SIM_ITER, a->iterations);
-    for (int32_t which = 0; which < num_solutions; ++which) {
-        const solution& s = t.data.sols.slots[which];
-        if (!s.defined) continue;
-        set_double_info(t, solution_info_item(which, ZRQ_SOLINF_PRIMAL_OBJ), primal_objective(t.data, s));
-        set_double_info(t, solution_info_item(which, ZRQ_SOLINF_DUAL_OBJ), dual_objective(t.data, s, which));
-    }
+    for (int32_t which = 0; which < num_solutions; ++which)
+        if (t.data.sols.slots[which].defined) refresh_solution_info(t, which);
 }
 
 }  // namespace

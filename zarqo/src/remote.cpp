@@ -94,10 +94,10 @@ public:
             if (j.done) {
                 const item_counts held = counts_of(t.data), solved = counts_of(j.copy->data);
                 if (held.numcon != solved.numcon || held.numvar != solved.numvar || held.numcone != solved.numcone ||
-                    held.accntot != solved.accntot)
+                    held.accntot != solved.accntot || held.barvar_lengths != solved.barvar_lengths)
                     fail(ZRQ_RES_ERR_INCONSISTENT,
-                         "The task has %d constraints and %d variables, the job's task %d and %d (or their cones "
-                         "and ACC rows differ).",
+                         "The task has %d constraints and %d variables, the job's task %d and %d (or their cones, "
+                         "ACC rows or PSD variables differ).",
                          held.numcon, held.numvar, solved.numcon, solved.numvar);
                 finished = take(token);
             }

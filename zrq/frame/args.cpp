@@ -36,7 +36,10 @@ bool resize_bytearray(PyObject* object, int64_t count, Py_ssize_t width) {
 }  // namespace
 
 bool bytearray_argument::resize(int64_t count, Py_ssize_t width) {
-    if (!resize_bytearray(object, count, width)) return false;
+    return resize_bytearray(object, count, width) && view();
+}
+
+bool bytearray_argument::view() {
     view_ = PyMemoryView_FromObject(object);
     return view_ != nullptr;
 }

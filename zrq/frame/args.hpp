@@ -21,7 +21,8 @@
 //
 // Twin methods share one body written over a variant V: out<V, T> is
 // output<T> in the memoryview variant and bytearray<T> in the bytearray
-// variant.
+// variant; in<V, T>, an input that the bytearray variant takes as a
+// bytearray holding the values, is array<T> and filled_bytearray<T>.
 #pragma once
 
 #include <Python.h>
@@ -91,6 +92,9 @@ public:
     bool is_bytearray() const { return PyByteArray_Check(object); }
     // Resizes to count items of `width` bytes and views the result.
     bool resize(int64_t count, Py_ssize_t width);
+    // Views it as it is.
+    bool view();
+    Py_ssize_t byte_size() const { return PyByteArray_GET_SIZE(object); }
     // Resizes to count items of `width` bytes and copies them from data;
     // no view is kept.
     bool assign(const void* data, int64_t count, Py_ssize_t width);
@@ -107,6 +111,11 @@ template <class T>
 struct bytearray : bytearray_argument {
     operator T*() const { return static_cast<T*>(data()); }
 };
+
+// A bytearray that holds the values of an input: lent as it is, never
+// resized, so it must hold exactly the count of them.
+template <class T>
+struct filled_bytearray : bytearray<T> {};
 
 class name_buffer : public bytearray<char> {
 public:
@@ -159,12 +168,18 @@ private:
 struct memoryviews {
     template <class T>
     using kind = output<T>;
+    template <class T>
+    using input = array<T>;
 };
 struct bytearrays {
     template <class T>
     using kind = bytearray<T>;
+    template <class T>
+    using input = filled_bytearray<T>;
 };
 template <class V, class T>
 using out = typename V::template kind<T>;
+template <class V, class T>
+using in = typename V::template input<T>;
 
 }  // namespace zrq
