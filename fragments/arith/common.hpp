@@ -46,22 +46,49 @@ struct weighted_operand {
 // Appends the terms of element e of x at entry cursor q and atom cursor a,
 // advancing both. Program-pointer slot q + 1 is written after each term
 // that gets a program; slot 0 is the caller's.
-inline void append_element(const term_target& r, const weighted_operand& x, int64_t e, int64_t& q,
-                           int64_t& a) {
-    const int64_t last = x.ptr[e + 1];
-    for (int64_t j = x.ptr[e]; j < last; ++j) {
-        r.nidxs[q] = x.nidxs[j];
-        r.cof[q] = x.weight * x.cof[j];
-        if (x.rule != program_rule::none) {
-            if (x.rule == program_rule::scaled) {
-                a = r.program.append_scaled_copy(a, x.program, x.codeptr[j], x.codeptr[j + 1], x.weight);
-            } else {
-                a = r.program.append_placeholder(a);
+//
+// The views and cursors are copied into locals first: stores through the
+// result views could otherwise alias them, and each would be reloaded for
+// every term. The program rule is settled once per element, not per term.
+[[gnu::always_inline]] inline void append_element(const term_target& r, const weighted_operand& x, int64_t e,
+                                                  int64_t& q_io, int64_t& a_io) {
+    const i64 nidxs = x.nidxs, to_nidxs = r.nidxs;
+    const f64 cof = x.cof, to_cof = r.cof;
+    const i32 to_codeptr = r.codeptr;
+    const double weight = x.weight;
+    const int64_t first = x.ptr[e], last = x.ptr[e + 1];
+    int64_t q = q_io, a = a_io;
+    switch (x.rule) {
+        case program_rule::none:
+            for (int64_t j = first; j < last; ++j, ++q) {
+                to_nidxs[q] = nidxs[j];
+                to_cof[q] = weight * cof[j];
             }
-            r.codeptr[q + 1] = static_cast<int32_t>(a);
+            break;
+        case program_rule::placeholder: {
+            const atoms program = r.program;
+            for (int64_t j = first; j < last; ++j, ++q) {
+                to_nidxs[q] = nidxs[j];
+                to_cof[q] = weight * cof[j];
+                a = program.append_placeholder(a);
+                to_codeptr[q + 1] = static_cast<int32_t>(a);
+            }
+            break;
         }
-        ++q;
+        case program_rule::scaled: {
+            const atoms program = r.program, from = x.program;
+            const i32 codeptr = x.codeptr;
+            for (int64_t j = first; j < last; ++j, ++q) {
+                to_nidxs[q] = nidxs[j];
+                to_cof[q] = weight * cof[j];
+                a = program.append_scaled_copy(a, from, codeptr[j], codeptr[j + 1], weight);
+                to_codeptr[q + 1] = static_cast<int32_t>(a);
+            }
+            break;
+        }
     }
+    q_io = q;
+    a_io = a;
 }
 
 // The operand-table columns that the fill kernels of a sum read: part

@@ -56,12 +56,22 @@ void fill_rows(bool p, const operand_table& table, int k, i32 nelem, int rcconst
     const i32 entry_fill = ri32.from(rptr);
     const i32 atom_fill = xi32.from(xcodeptr);
     const int64_t count = nelem[k];
+    // Without programs there are no atom fill pointers to carry along.
+    if (!p) {
+        for (int64_t e = 0, a = 0; e < count; ++e) {
+            const int64_t r = row_of(e);
+            int64_t q = entry_fill[r];
+            append_element(target, x, e, q, a);
+            entry_fill[r] = static_cast<int32_t>(q);
+        }
+        return;
+    }
     for (int64_t e = 0; e < count; ++e) {
         const int64_t r = row_of(e);
-        int64_t a = p ? atom_fill[r] : 0;
+        int64_t a = atom_fill[r];
         int64_t q = entry_fill[r];
         append_element(target, x, e, q, a);
-        if (p) atom_fill[r] = static_cast<int32_t>(a);
+        atom_fill[r] = static_cast<int32_t>(a);
         entry_fill[r] = static_cast<int32_t>(q);
     }
 }

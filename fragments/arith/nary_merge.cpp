@@ -28,35 +28,61 @@ void rewind(const scratch<int32_t>& cur, int n) {
     for (int64_t k = 0; k < n; ++k) cur[k] = 0;
 }
 
+// One operand as the merge walks it: its terms as the sum rule copies them,
+// its pattern, its element count and the elements merged so far. The table
+// row of each operand is read once per call, not once per element.
+struct merge_cursor {
+    weighted_operand terms;
+    i64 pattern;
+    int64_t count;
+    int64_t next;
+
+    bool at(int64_t key) const { return next < count && pattern[next] == key; }
+};
+
+// Smallest key among the cursors' current elements, or -1 when all are used
+// up (patterns are never negative).
+int64_t smallest_key(const merge_cursor* cursors, int64_t n) {
+    int64_t key = -1;
+    for (int64_t k = 0; k < n; ++k) {
+        const merge_cursor& c = cursors[k];
+        if (c.next < c.count) {
+            const int64_t s = c.pattern[c.next];
+            if (key < 0 || s < key) key = s;
+        }
+    }
+    return key;
+}
+
 fallible<void> merge_sparse_sum(bool p, i32 cconst, i32 code, i32 codeptr, i32 cof_base, int n,
                                 i32 ncodeatom, i32 nelem, i32 nidxs_base, i32 ptr_base, int rcconst,
                                 int rcode, int rcodeptr, int rcof, f64 rf64, i32 ri32, i64 ri64,
                                 int rnidxs, int rptr, int rsp, i32 sp_base, f64 w, f64 wf64, i32 wi32,
                                 i64 wi64) {
     if (n <= 0) return {};
-    scratch<int32_t> cur(n);
-    if (cur.failed()) return out_of_memory;
-    rewind(cur, n);
-
+    scratch<merge_cursor> cursors(n);
+    if (cursors.failed()) return out_of_memory;
     const operand_table table{cconst, code, codeptr, cof_base, ncodeatom, nidxs_base, ptr_base, w};
+    for (int64_t k = 0; k < n; ++k)
+        ::new (&cursors[k])
+            merge_cursor{table_operand(table, k, p, wi32, wi64, wf64), wi64.from(sp_base[k]), nelem[k], 0};
+
     const term_target target = result_terms(rnidxs, rcof, rcodeptr, rcode, rcconst, rf64, ri32, ri64);
     const i32 row_pointer = ri32.from(rptr);
     const i64 pattern = ri64.from(rsp);
-
+    merge_cursor* const c = cursors.data();
     int64_t e = 0, q = 0, a = 0;
-    for (;;) {
-        const int64_t key = smallest_current_key(cur, n, nelem, wi64, sp_base);
-        if (key < 0) return {};
+    for (int64_t key; (key = smallest_key(c, n)) >= 0; ++e) {
         // Operand 0 first: within a shared key the operands keep table order.
         for (int64_t k = 0; k < n; ++k) {
-            if (!at_key(cur, k, key, nelem, wi64, sp_base)) continue;
-            append_element(target, table_operand(table, k, p, wi32, wi64, wf64), cur[k], q, a);
-            ++cur[k];
+            if (!c[k].at(key)) continue;
+            append_element(target, c[k].terms, c[k].next, q, a);
+            ++c[k].next;
         }
         row_pointer[e + 1] = static_cast<int32_t>(q);
         pattern[e] = key;
-        ++e;
     }
+    return {};
 }
 
 // Sizing pass of merge_sparse_sum: entries and atoms from the table's

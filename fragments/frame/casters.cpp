@@ -1,29 +1,7 @@
 #include "casters.hpp"
 
-#include <cstring>
-
 namespace fragments {
 namespace {
-
-// Only the first character of the item format is looked at: a byte-order or
-// size prefix is not a type letter, so a prefixed format never passes.
-bool admits(const Py_buffer& b, element type) {
-    const char* format = b.format ? b.format : "B";
-    switch (type) {
-        case element::int32:
-            // C long is 64 bits wide here: an "l" array is int32 only when
-            // its items really are 4 bytes, which never holds on this
-            // platform, so such arrays are refused rather than misread.
-            return format[0] == 'i' || (format[0] == 'l' && b.itemsize == 4);
-        case element::int64:
-            return format[0] == 'q';
-        case element::float64:
-            return format[0] == 'd';
-        case element::object:
-            return std::strcmp(format, "O") == 0;
-    }
-    return false;
-}
 
 // A table of n elements, or null when it cannot be had. The nothrow form of
 // new[] still throws for a byte size past PTRDIFF_MAX, so such counts are
@@ -36,18 +14,10 @@ std::unique_ptr<T[]> new_table(int64_t n) {
 
 }  // namespace
 
-bool held_view::acquire(PyObject* arg, const char* name, element type, int ndim, bool allow_absent) {
-    if (arg == Py_None && allow_absent) return true;
-    PyObject* view = PyMemoryView_FromObject(arg);
-    if (!view) return false;
-    const Py_buffer& b = *PyMemoryView_GET_BUFFER(view);
-    if (b.ndim != ndim || !admits(b, type)) {
-        Py_DECREF(view);
-        PyErr_Format(PyExc_ValueError, "Invalid array shape or type for argument '%s'", name);
-        return false;
-    }
-    view_ = view;
-    return true;
+bool held_view::refuse(PyObject* view, const char* name) {
+    Py_DECREF(view);
+    PyErr_Format(PyExc_ValueError, "Invalid array shape or type for argument '%s'", name);
+    return false;
 }
 
 bool caster<i32_buffers>::acquire(const char* name) {

@@ -24,6 +24,7 @@
 #include "casters.hpp"
 #include "registry.hpp"
 #include "results.hpp"
+#include "signature.hpp"
 #include "views.hpp"
 
 namespace fragments {
@@ -97,27 +98,37 @@ constexpr auto format_of(std::index_sequence<I...>) {
     return std::array<char, sizeof...(I) + 1>{caster<std::tuple_element_t<I, Params>>::letter..., '\0'};
 }
 
-template <class Params, std::size_t... I>
-constexpr std::size_t count_buffers(std::index_sequence<I...>) {
-    return (std::size_t{0} + ... + (caster<std::tuple_element_t<I, Params>>::is_buffer ? 1 : 0));
-}
-
 // Index of parameter I among the buffer parameters.
 template <class Params, std::size_t I>
 constexpr std::size_t buffer_index() {
     return count_buffers<Params>(std::make_index_sequence<I>{});
 }
 
-template <class Params, std::size_t... I>
-using casters_of = std::tuple<caster<std::tuple_element_t<I, Params>>...>;
+// The casters of one call, one per parameter. std::tuple would do, but its
+// default constructor value-initializes (zeroes) every element first; the
+// pack only default-initializes them, so a call with many buffer arguments
+// does not start by clearing a few hundred bytes of stack.
+template <std::size_t I, class C>
+struct pack_slot {
+    C caster;
+};
+template <class Seq, class... Cs>
+struct caster_pack;
+template <std::size_t... I, class... Cs>
+struct caster_pack<std::index_sequence<I...>, Cs...> : pack_slot<I, Cs>... {};
+
+template <std::size_t I, class C>
+C& at(pack_slot<I, C>& slot) {
+    return slot.caster;
+}
 
 template <class Casters, std::size_t... I>
 void release_from(Casters& c, std::size_t acquired, std::index_sequence<I...>) {
     constexpr std::size_t n = sizeof...(I);
     // Element views of object arrays first, then the views themselves,
     // newest first.
-    ((n - 1 - I < acquired ? std::get<n - 1 - I>(c).release_elements() : void()), ...);
-    ((n - 1 - I < acquired ? std::get<n - 1 - I>(c).release() : void()), ...);
+    ((n - 1 - I < acquired ? at<n - 1 - I>(c).release_elements() : void()), ...);
+    ((n - 1 - I < acquired ? at<n - 1 - I>(c).release() : void()), ...);
 }
 
 template <auto Fn, fixed_string Names, std::size_t... I>
@@ -127,11 +138,11 @@ PyObject* invoke(PyObject* args, std::index_sequence<I...> seq) {
     using names = buffer_names<Names>;
     static constexpr auto format = format_of<params>(seq);
 
-    std::tuple<caster<std::tuple_element_t<I, params>>...> c;
-    if (!PyArg_ParseTuple(args, format.data(), &std::get<I>(c).slot...)) return nullptr;
+    caster_pack<std::index_sequence<I...>, caster<std::tuple_element_t<I, params>>...> c;
+    if (!PyArg_ParseTuple(args, format.data(), &at<I>(c).slot...)) return nullptr;
 
     std::size_t acquired = 0;
-    const bool ok = (... && (std::get<I>(c).acquire(
+    const bool ok = (... && (at<I>(c).acquire(
                                  caster<std::tuple_element_t<I, params>>::is_buffer
                                      ? names::c_str(buffer_index<params, I>())
                                      : nullptr) &&
@@ -143,11 +154,11 @@ PyObject* invoke(PyObject* args, std::index_sequence<I...> seq) {
 
     using R = typename sig::result;
     if constexpr (std::is_void_v<R>) {
-        Fn(std::get<I>(c).get()...);
+        Fn(at<I>(c).get()...);
         release_from(c, acquired, seq);
         Py_RETURN_NONE;
     } else {
-        R result = Fn(std::get<I>(c).get()...);
+        R result = Fn(at<I>(c).get()...);
         release_from(c, acquired, seq);
         if constexpr (is_fallible<R>::value) {
             if (result.failed()) return result.raise();
@@ -171,6 +182,8 @@ struct entry_point {
     using params = typename sig::params;
     static constexpr auto seq = std::make_index_sequence<sig::arity>{};
     static constexpr auto format = detail::format_of<params>(seq);
+    static constexpr auto views = detail::views_of<params>(seq);
+    static constexpr auto result = detail::result_of<typename detail::unwrapped<typename sig::result>::type>();
 
     static_assert(detail::count_buffers<params>(seq) == detail::buffer_names<Names>::count,
                   "one name per buffer argument");
@@ -183,7 +196,10 @@ struct entry_point {
 }  // namespace fragments
 
 // Registers kernel `fn` under the module names _c_closure_<n> for each n.
-#define FRAGMENTS_KERNEL(fn, buffer_names, ...)                                       \
-    static const ::fragments::registration fn##_registration{                          \
-        &::fragments::entry_point<&fn, buffer_names>::call,                             \
-        ::fragments::entry_point<&fn, buffer_names>::format.data(), #fn, {__VA_ARGS__}}
+#define FRAGMENTS_KERNEL(fn, buffer_names, ...)                                        \
+    static const ::fragments::registration fn##_registration{                           \
+        &::fragments::entry_point<&fn, buffer_names>::call,                              \
+        {::fragments::entry_point<&fn, buffer_names>::format.data(),                     \
+         ::fragments::entry_point<&fn, buffer_names>::views.data(),                      \
+         ::fragments::entry_point<&fn, buffer_names>::result.data(), buffer_names},      \
+        #fn, {__VA_ARGS__}}

@@ -15,9 +15,10 @@ std::vector<registered_name>& names() {
 
 const std::vector<registered_name>& registered_names() { return names(); }
 
-registration::registration(PyCFunction call, const char* format, const char* kernel,
+registration::registration(PyCFunction call, kernel_signature signature, const char* kernel,
                            std::initializer_list<int> numbers) {
-    for (int n : numbers) names().push_back({n, call, format, kernel});
+    for (int n : numbers) names().push_back({n, call, signature.format, kernel, signature.views, signature.result,
+                                           signature.buffers});
 }
 
 PyMethodDef* method_table() {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <type_traits>
 
 #include "views.hpp"
@@ -13,14 +15,34 @@ namespace fragments {
 // Slots of a row pointer over n elements (slots 0 to n); none when n < 0.
 constexpr int64_t row_pointer_slots(int64_t n) { return n >= 0 ? n + 1 : 0; }
 
+// n slots from `to` on, contiguous. Stores go in blocks of 8: the compiler
+// turns the straight-line stores of one block into vector stores at -O2,
+// where it does not vectorize a loop of unknown trip count.
+template <class T>
+void fill_contiguous(T* to, int64_t n, T value) {
+    int64_t k = 0;
+    for (; k + 8 <= n; k += 8)
+        for (int j = 0; j < 8; ++j) to[k + j] = value;
+    for (; k < n; ++k) to[k] = value;
+}
+
 template <class T>
 void fill_slots(strided<T> to, int64_t n, std::type_identity_t<T> value) {
+    if (to.stride == 1) return fill_contiguous(to.data, n, value);
     for (int64_t k = 0; k < n; ++k) to[k] = value;
 }
 
-// Source and target must not overlap (see move_slots for one buffer).
+// Source and target must not overlap (see move_slots for one buffer). Two
+// contiguous ranges go by memmove, unless the target starts inside the
+// source: there the slot-by-slot copy repeats slots, and it stays that way.
 template <class T>
 void copy_slots(strided<T> to, strided<T> from, int64_t n) {
+    if (n <= 0) return;
+    if (to.stride == 1 && from.stride == 1 &&
+        !(std::less<const T*>{}(from.data, to.data) && std::less<const T*>{}(to.data, from.data + n))) {
+        std::memmove(to.data, from.data, static_cast<size_t>(n) * sizeof(T));
+        return;
+    }
     for (int64_t k = 0; k < n; ++k) to[k] = from[k];
 }
 

@@ -35,6 +35,33 @@ using i32 = strided<int32_t>;
 using i64 = strided<int64_t>;
 using f64 = strided<double>;
 
+// A view known to be contiguous: the same interface as strided<T>, with the
+// stride fixed at 1, so loops over it carry no stride arithmetic and the
+// compiler may vectorize them.
+template <class T>
+struct unit_strided {
+    T* data = nullptr;
+    int64_t size = 0;
+    bool present = false;
+
+    T& operator[](int64_t k) const { return data[k]; }
+    unit_strided from(int64_t pos) const {
+        unit_strided v = *this;
+        if (present) v.data += pos;
+        return v;
+    }
+};
+
+// Calls body(views...) with unit_strided views when every view is
+// contiguous or absent, and with the views as they are otherwise: one body,
+// written as a template over its view types, instantiated twice.
+template <class Body, class... T>
+decltype(auto) with_unit_strides(Body&& body, const strided<T>&... views) {
+    if ((... && (views.stride == 1 || !views.present)))
+        return body(unit_strided<T>{views.data, views.size, views.present}...);
+    return body(views...);
+}
+
 // Two-dimensional view: one row per multi-index (or matrix row).
 template <class T>
 struct table {

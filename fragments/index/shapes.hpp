@@ -39,9 +39,10 @@ inline int32_t largest_entry(int32_t seed, i32 v, int64_t first, int64_t end) {
     return seed;
 }
 
-// seed plus the number of entries of v[first .. end) for which keep(entry) holds.
-template <class Keep>
-int32_t count_entries(int32_t seed, i32 v, int64_t first, int64_t end, Keep keep) {
+// seed plus the number of entries of v[first .. end) for which keep(entry)
+// holds; v of any element type.
+template <class T, class Keep>
+int32_t count_entries(int32_t seed, strided<T> v, int64_t first, int64_t end, Keep keep) {
     for (int64_t k = first; k < end; ++k)
         if (keep(v[k])) seed = wrap_add32(seed, 1);
     return seed;

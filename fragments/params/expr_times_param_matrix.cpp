@@ -15,22 +15,6 @@
 namespace fragments {
 namespace {
 
-column_order param_columns_at(i32 xi32, int xperm, i64 xi64, int xsp, int pncols) {
-    return {xi32.from(xperm), xi64.from(xsp), pncols};
-}
-
-// The fills' writer: fixed terms 0.0 written, elements closed at rptr and rsp.
-param_writer closing_writer(int cconst, int code, int rncodeatom, int codeptr, int cof, int rnelem, int ncodeatom,
-                            int nidxs, int rnnz, int xparam, int ptr, int rcconst, int rcode, int rcodeptr, int rcof,
-                            f64 rf64, i32 ri32, i64 ri64, int rnidxs, int rptr, int rsp, f64 wf64, i32 wi32, i64 wi64,
-                            i32 xi32) {
-    const param_result r = param_result_at(rf64, ri32, ri64, rcconst, rcode, rcodeptr, rnidxs)
-                               .writing_fixed_terms(rf64, rcof)
-                               .closing_elements(ri32, rptr, ri64, rsp);
-    return {param_operand_at(wi32, wi64, wf64, cconst, code, codeptr, cof, ncodeatom, nidxs, ptr), xi32.from(xparam),
-            r, rncodeatom, rnelem, rnnz};
-}
-
 // ---- E P ---------------------------------------------------------------------
 
 // E sparse: each row group of E meets each column group of P on the inner

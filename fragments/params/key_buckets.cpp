@@ -3,21 +3,10 @@
 // pass with int32 pointers in which the bucket of a key is key % m. The
 // four steps are called in order with the same m, xptr and xsp; the
 // pointers end in the bucket-ends state.
-#include "../index/common.hpp"
+#include "key_buckets.hpp"
 
 namespace fragments {
 namespace {
-
-// ptr[1 + key % m] += 1 for the first n keys.
-void count_by_bucket(i32 ptr, i64 keys, int64_t n, int64_t m) {
-    count_keys(ptr, n, 1, [&](int64_t q) { return keys[q] % m; });
-}
-
-// perm lists the key numbers by bucket, in input order within a bucket.
-void scatter_by_bucket(i32 ptr, i32 perm, i64 keys, int64_t n, int64_t m) {
-    scatter_keys(ptr, n, 0, [&](int64_t q) { return keys[q] % m; },
-                 [&](int64_t to, int64_t q) { perm[to] = static_cast<int32_t>(q); });
-}
 
 // The n + 1 pointer slots from xptr, zeroed (nothing for n < 0).
 void zero_key_buckets(int n, int xptr, i32 xi32) { fill_slots(xi32.from(xptr), row_pointer_slots(n), 0); }

@@ -52,6 +52,13 @@ struct param_operand_expression : param_operand_extent {
     i64 nidxs;
     f64 cof;
     atoms program;
+
+    // The program of E's entry t times parameter p, appended to `out` at
+    // atom a; returns the atom cursor after it.
+    int64_t append_term(const atoms& out, int64_t a, int64_t t, int32_t p) const {
+        if (programs) return out.append_parameter_product(a, cof[t], &program, codeptr[t], codeptr[t + 1], p);
+        return out.append_parameter_product(a, cof[t], nullptr, 0, 0, p);
+    }
 };
 
 inline param_operand_extent param_operand_extent_at(i32 wi32, int codeptr, int ncodeatom, int ptr) {
@@ -142,6 +149,11 @@ struct column_order {
     }
 };
 
+// P's column order at xperm over its keys at xsp.
+inline column_order param_columns_at(i32 xi32, int xperm, i64 xi64, int xsp, int pncols) {
+    return {xi32.from(xperm), xi64.from(xsp), pncols};
+}
+
 // Calls group(column, u0, u1) for the column groups of positions `from`
 // up to `end`, in order; returns the position after the last one.
 template <class Group>
@@ -177,9 +189,10 @@ int64_t for_each_row_group(const pattern_matrix& e, int64_t from, int64_t end, G
 
 // Merge-join of two runs sorted by a shared index: the side with the
 // smaller index advances; on equal indices match(a, b) is called and both
-// advance. Returns the number of matches.
+// advance. Stops when either run is exhausted, leaving the cursors `a` and
+// `b` where the walk got; returns the number of matches.
 template <class KeyA, class KeyB, class Match>
-int64_t merge_join_runs(int64_t a, int64_t a_end, int64_t b, int64_t b_end, KeyA key_a, KeyB key_b, Match match) {
+int64_t merge_join(int64_t& a, int64_t a_end, int64_t& b, int64_t b_end, KeyA key_a, KeyB key_b, Match match) {
     int64_t matches = 0;
     while (a < a_end && b < b_end) {
         const int64_t ka = key_a(a), kb = key_b(b);
@@ -195,6 +208,12 @@ int64_t merge_join_runs(int64_t a, int64_t a_end, int64_t b, int64_t b_end, KeyA
         }
     }
     return matches;
+}
+
+// The same over runs that start at a and b, without the cursors.
+template <class KeyA, class KeyB, class Match>
+int64_t merge_join_runs(int64_t a, int64_t a_end, int64_t b, int64_t b_end, KeyA key_a, KeyB key_b, Match match) {
+    return merge_join(a, a_end, b, b_end, key_a, key_b, match);
 }
 
 // ---- result ------------------------------------------------------------------
@@ -247,12 +266,7 @@ struct param_writer {
     void entry(int64_t q, int32_t p) {
         r.nidxs[entries] = e.nidxs[q];
         if (r.fixed_terms) r.cof[entries] = 0.0;
-        if (e.programs) {
-            codeatoms = r.program.append_parameter_product(codeatoms, e.cof[q], &e.program, e.codeptr[q],
-                                                           e.codeptr[q + 1], p);
-        } else {
-            codeatoms = r.program.append_parameter_product(codeatoms, e.cof[q], nullptr, 0, 0, p);
-        }
+        codeatoms = e.append_term(r.program, codeatoms, q, p);
         r.codeptr[entries + 1] = param_counter_value(codeatoms);
         ++entries;
     }
@@ -273,6 +287,30 @@ struct param_writer {
         return {param_counter_value(codeatoms), param_counter_value(elements), param_counter_value(entries)};
     }
 };
+
+// The writer of the fills that write fixed terms 0.0, starting from the
+// counters given.
+[[gnu::always_inline]] inline param_writer fixed_term_writer(int cconst, int code, int rncodeatom, int codeptr, int cof, int rnelem,
+                                      int ncodeatom, int nidxs, int rnnz, int xparam, int ptr, int rcconst,
+                                      int rcode, int rcodeptr, int rcof, f64 rf64, i32 ri32, i64 ri64, int rnidxs,
+                                      f64 wf64, i32 wi32, i64 wi64, i32 xi32) {
+    const param_result r =
+        param_result_at(rf64, ri32, ri64, rcconst, rcode, rcodeptr, rnidxs).writing_fixed_terms(rf64, rcof);
+    return {param_operand_at(wi32, wi64, wf64, cconst, code, codeptr, cof, ncodeatom, nidxs, ptr), xi32.from(xparam),
+            r, rncodeatom, rnelem, rnnz};
+}
+
+// The same, closing elements at rptr and rsp.
+[[gnu::always_inline]] inline param_writer closing_writer(int cconst, int code, int rncodeatom, int codeptr, int cof, int rnelem,
+                                   int ncodeatom, int nidxs, int rnnz, int xparam, int ptr, int rcconst, int rcode,
+                                   int rcodeptr, int rcof, f64 rf64, i32 ri32, i64 ri64, int rnidxs, int rptr,
+                                   int rsp, f64 wf64, i32 wi32, i64 wi64, i32 xi32) {
+    param_writer w = fixed_term_writer(cconst, code, rncodeatom, codeptr, cof, rnelem, ncodeatom, nidxs, rnnz, xparam,
+                                       ptr, rcconst, rcode, rcodeptr, rcof, rf64, ri32, ri64, rnidxs, wf64, wi32,
+                                       wi64, xi32);
+    w.r = w.r.closing_elements(ri32, rptr, ri64, rsp);
+    return w;
+}
 
 // Sizing-pass visitor: counts what a param_writer writes for the same
 // walk, added to the counters passed in.

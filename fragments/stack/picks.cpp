@@ -92,9 +92,13 @@ std::tuple<int, int> fill_picks(reshape_writer out, int64_t m, Source source) {
     return {as_int(out.codeatom), as_int(out.innz)};
 }
 
-reshape_writer pick_writer(int cconst, int code, int codeatom, int codeptr, int cof, int innz, int nidxs, int ptr,
-                           int rcconst, int rcode, int rcodeptr, int rcof, f64 rf64, i32 ri32, i64 ri64,
-                           int rncodeatom, int rnidxs, int rptr, f64 wf64, i32 wi32, i64 wi64) {
+// Inlined into each fill, so that the writer is built in place rather than
+// returned and copied (a copy of a struct just written field by field stalls).
+[[gnu::always_inline]] inline reshape_writer pick_writer(int cconst, int code, int codeatom, int codeptr, int cof,
+                                                         int innz, int nidxs, int ptr, int rcconst, int rcode,
+                                                         int rcodeptr, int rcof, f64 rf64, i32 ri32, i64 ri64,
+                                                         int rncodeatom, int rnidxs, int rptr, f64 wf64, i32 wi32,
+                                                         i64 wi64) {
     return {result_at(ri32, ri64, rf64, rcconst, rcode, rcodeptr, rcof, rnidxs, rptr),
             operand_at(wi32, wi64, wf64, cconst, code, codeptr, cof, nidxs, ptr),
             programs_if(rncodeatom),

@@ -27,6 +27,38 @@ void walk_runs(const i32& rows, const i32& order, const i64& nidx, int64_t nelem
     }
 }
 
+// Without programs: each row in one pass over its slots in permutation
+// order, with no branch on where a run ends (unpredictable when duplicates
+// are scattered). For every slot whose run has a nonzero fixed term so far,
+// emit(q, x, sum) is called with the merged-entry slot q that the run
+// takes, its native index and its sum so far, so the run's last call leaves
+// its merged entry; a run of zero terms is never emitted. The merged entry
+// count so far goes to on_row_end(i, q) after row i; returns the final one.
+template <class I32, class I64, class F64, class Emit, class OnRowEnd>
+int64_t merge_fixed_terms(I32 rows, I32 order, I64 nidx, F64 fixed, int64_t nelem, int64_t q, Emit emit,
+                          OnRowEnd on_row_end) {
+    for (int64_t i = 0; i < nelem; ++i) {
+        const int64_t first = rows[i], e = rows[i + 1];
+        bool nonzero = false;
+        double sum = 0.0;
+        int64_t previous = 0;
+        for (int64_t k = first; k < e; ++k) {
+            const int32_t entry = order[k];
+            const int64_t x = nidx[entry];
+            const double c = fixed[entry];
+            const bool starts = k == first || x != previous;
+            q += starts & nonzero;
+            sum = (starts ? 0.0 : sum) + c;
+            nonzero = (!starts & nonzero) | (c != 0.0);
+            if (nonzero) emit(q, x, sum);
+            previous = x;
+        }
+        q += nonzero;
+        on_row_end(i, q);
+    }
+    return q;
+}
+
 // Fixed terms of a run, added in slot order from 0.0; `nonzero` tells
 // whether any of them differs from 0.0 (NaN does, -0.0 does not).
 struct run_total {
@@ -52,6 +84,15 @@ std::tuple<int, int> merged_size(int cof, int ncodeatom, int nelem, int nidxs, i
     const f64 fixed = wf64.from(cof);
     const i32 order = xi32.from(perm), rows = wi32.from(ptr);
     const bool programs = ncodeatom > 0;
+    if (!programs) {
+        const int64_t entries = with_unit_strides(
+            [&](auto rows, auto order, auto nidx, auto fixed) {
+                return merge_fixed_terms(rows, order, nidx, fixed, nelem, rnnz, [](int64_t, int64_t, double) {},
+                                         [](int64_t, int64_t) {});
+            },
+            rows, order, nidx, fixed);
+        return {rncodeatom, static_cast<int>(entries)};
+    }
     int64_t atoms_total = rncodeatom, entries_total = rnnz;
     walk_runs(
         rows, order, nidx, nelem,
@@ -80,6 +121,20 @@ std::tuple<int, int> merge_rows(int cconst, int code, int codeatom, int codeptr,
 
     merged_rows[0] = 0;
     if (rncodeatom > 0) merged_program_pointer[0] = 0;
+    if (!programs) {
+        const int64_t entries = with_unit_strides(
+            [&](auto rows, auto order, auto nidx, auto fixed, auto to_nidx, auto to_fixed, auto to_rows) {
+                return merge_fixed_terms(
+                    rows, order, nidx, fixed, nelem, innz,
+                    [&](int64_t q, int64_t x, double sum) {
+                        to_nidx[q] = x;
+                        to_fixed[q] = sum;
+                    },
+                    [&](int64_t i, int64_t q) { to_rows[i + 1] = static_cast<int32_t>(q); });
+            },
+            rows, order, nidx, fixed, merged_nidx, merged_fixed, merged_rows);
+        return {codeatom, static_cast<int>(entries)};
+    }
     int64_t q = innz, a = codeatom;
     walk_runs(
         rows, order, nidx, nelem,

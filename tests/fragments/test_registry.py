@@ -7,6 +7,7 @@ formats_*.py, each holding a dict FORMATS = {number: format}."""
 import collections
 import importlib.util
 import pathlib
+import re
 
 import pytest
 
@@ -89,3 +90,31 @@ def test_aliases_share_one_kernel_and_nothing_else_does():
         by_kernel[kernel].add(number)
     shared = sorted(tuple(sorted(s, reverse=True)) for s in by_kernel.values() if len(s) > 1)
     assert shared == sorted(tuple(sorted(g, reverse=True)) for g in groups)
+
+
+
+SIGNATURES = _fragments_registry.signatures()
+VIEW_CODES = {element + dims for element in "iqd" for dims in "12!"} | {"O1", "B1"}
+RESULT_CODE = r"[niLp]|\([iLp]{2,5}\)"
+
+
+def test_recorded_kinds_cover_every_buffer_and_result():
+    assert sorted(SIGNATURES) == sorted(EXPECTED)
+    for number, (fmt, views, result, names) in SIGNATURES.items():
+        codes = views.split()
+        assert fmt == EXPECTED[number]
+        assert len(codes) == fmt.count("O") == len(names.split()) and set(codes) <= VIEW_CODES, number
+        assert re.fullmatch(RESULT_CODE, result), number
+
+
+@pytest.mark.parametrize("number,views,result", [
+    (608, "i1", "n"),                    # one int32 buffer, None
+    (396, "d1 i1 q1 i1", "(ii)"),        # an updated-argument tuple
+    (390, "i1", "i"),                    # an int
+    (393, "i1 q1", "p"),                 # a bool
+    (560, "i1 q!", "n"),                 # a buffer without an absent form
+    (286, "d2 d1 d2 d1", "i"),           # two-dimensional tables
+    (444, "i1 B1", "n"),                 # an object array of int32 buffers
+])
+def test_view_and_result_kinds_follow_the_signature(number, views, result):
+    assert SIGNATURES[number][1:3] == (views, result)

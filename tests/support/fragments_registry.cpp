@@ -1,5 +1,6 @@
 // Test-only view of the fragments registry: which names are registered,
-// with the format string the frame derived and the kernel behind each.
+// with the format string the frame derived and the kernel behind each, and
+// the kinds of their buffer arguments and results.
 #include <Python.h>
 
 #include <cstdint>
@@ -25,8 +26,29 @@ PyObject* entries(PyObject*, PyObject*) {
     return list;
 }
 
+PyObject* signatures(PyObject*, PyObject*) {
+    const auto& names = fragments::registered_names();
+    PyObject* table = PyDict_New();
+    if (!table) return nullptr;
+    for (const auto& r : names) {
+        PyObject* key = PyLong_FromLong(r.number);
+        PyObject* item = Py_BuildValue("(ssss)", r.format, r.views, r.result, r.buffers);
+        if (!key || !item || PyDict_SetItem(table, key, item) < 0) {
+            Py_XDECREF(key);
+            Py_XDECREF(item);
+            Py_DECREF(table);
+            return nullptr;
+        }
+        Py_DECREF(key);
+        Py_DECREF(item);
+    }
+    return table;
+}
+
 PyMethodDef methods[] = {
     {"entries", entries, METH_NOARGS, "(number, format, kernel name, entry address) for every registered name"},
+    {"signatures", signatures, METH_NOARGS,
+     "{number: (format, buffer kinds, result kind, buffer names)} for every registered name"},
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -4,7 +4,7 @@ parts written, and element values against a dense reference."""
 from types import SimpleNamespace
 
 import fragments
-from constant_operands import expression_values, nonempty, operand_on_stacks, read_result, result_layout
+from constant_operands import expression_values, nonempty, operand_on_stacks, random_params, read_result, result_layout
 from programs import element_values, same_values
 from stacks import FLOAT64_SENTINEL, INT32_SENTINEL, INT64_SENTINEL, written
 
@@ -27,6 +27,35 @@ ARGUMENTS = {number: names.split() for number, names in {
     353: "cconst code rncodeatom codeptr cof ncols rnelem ppos ncodeatom nidxs rnnz pncols xparam pend xperm xsp ptr "
          "rcconst rcode rcodeptr rcof rf64 ri32 ri64 rnidxs rptr rsp wf64 wi32 wi64 xi32 xi64",
     352: "codeptr ncols ppos ncodeatom pncols pend xperm xsp ptr rncodeatom rnelem rnnz wi32 xi32 xi64",
+    # diagonals of E P (E sparse) and of P E
+    351: "cconst code rncodeatom codeptr cof ncols rnelem epos ppos ncodeatom eend nidxs rnnz pncols xparam pend "
+         "xperm xsp ptr rcconst rcode rcodeptr rcof rf64 ri32 ri64 rnidxs rptr rsp sp wf64 wi32 wi64 xi32 xi64",
+    350: "codeptr ncols epos ppos ncodeatom eend pncols pend xperm xsp ptr rncodeatom rnelem rnnz sp wi32 wi64 "
+         "xi32 xi64",
+    345: "cconst code codeptr cof ncols ncodeatom nidxs ndiag pncols xparam pnnz xsp ptr rcconst rcode rcodeptr "
+         "rcof rf64 ri32 ri64 rncodeatom rnidxs rptr rshape rsp wf64 wi32 wi64 xi32 xi64",
+    344: "codeptr ncols ncodeatom pncols pnnz xsp ptr rncodeatom rnelem rnnz wi32 xi64",
+    343: "cconst code codeptr cof ncols xperm ncodeatom nelem nidxs ndiag pncols xparam pnnz xsp ptr rcconst rcode "
+         "rcodeptr rcof rf64 ri32 ri64 rnelem rnidxs rncodeatom rptr rshape rsp sp wf64 wi32 wi64 xi32 xi64",
+    342: "codeptr ncols xperm ncodeatom nelem pncols pnnz xsp ptr rncodeatom rnelem rnnz sp wi32 wi64 xi32 xi64",
+    # element-wise and inner products
+    362: "cconst code rncodeatom codeptr cof ncodeatom nidxs rnnz xparam pnnz xsp ptr rcconst rcode rcodeptr rcof "
+         "rf64 ri32 ri64 rnidxs rptr rsp wf64 wi32 wi64 xi32 xi64",
+    361: "cconst code rncodeatom codeptr cof epos rnelem ncodeatom eend nidxs rnnz ppos xparam pend xsp ptr rcconst "
+         "rcode rcodeptr rcof rf64 ri32 ri64 rnidxs rptr rsp sp wf64 wi32 wi64 xi32 xi64",
+    358: "codeptr hassp ncodeatom nelem pnnz xsp ptr rncodeatom rnelem rnnz sp wi32 wi64 xi64",
+    357: "cconst code rncodeatom codeptr cof ncodeatom nidxs rnnz xparam pnnz xsp ptr rcconst rcode rcodeptr rcof "
+         "rf64 ri32 ri64 rnidxs wf64 wi32 wi64 xi32 xi64",
+    356: "cconst code rncodeatom codeptr cof epos ncodeatom eend nidxs rnnz ppos xparam pend xsp ptr rcconst rcode "
+         "rcodeptr rcof rf64 ri32 ri64 rnidxs sp wf64 wi32 wi64 xi32 xi64",
+    354: "codeptr hassp ncodeatom nelem pnnz xsp ptr rncodeatom rnnz sp wi32 wi64 xi64",
+    # one parameter, a parameter vector
+    337: "cconst code cof ncodeatom nidxs nnz param ptr codeptr rcconst rcode rcodeptr rcof rf64 hassp ri32 ri64 "
+         "rncodeatom nd nelem rnidxs rnnz rptr rshape rsp shape sp wf64 wi32 wi64",
+    336: "cconst code cof ncodeatom nnz xparam codeptr rcconst rcode rcodeptr rf64 ri32 nparam wf64 wi32 xi32",
+    # the fills of an outer product's other parts
+    335: "nidxs nnz ri64 n rnidxs wi64",
+    333: "nnz ri32 n rptr",
 }.items()}
 
 
@@ -35,6 +64,30 @@ def call(number, args, **overrides):
     `args`, `overrides` taking precedence."""
     values = {**args, **overrides}
     return getattr(fragments, f"_c_closure_{number}")(*[values[name] for name in ARGUMENTS[number]])
+
+
+# Result tuples of the resumable kernels, by argument name.
+RESULTS = {number: names.split() for number, names in {
+    351: "rncodeatom rnelem epos ppos rnnz",
+    350: "epos ppos rncodeatom rnelem rnnz",
+    361: "rncodeatom epos rnelem rnnz ppos",
+    356: "rncodeatom epos rnnz ppos",
+}.items()}
+
+
+def call_named(number, args, **overrides):
+    """`call` with the result tuple as {argument name: value}."""
+    return dict(zip(RESULTS[number], call(number, args, **overrides)))
+
+
+def call_in_pieces(number, args, start, ends):
+    """Calls a resumable kernel once per entry of `ends` (its eend and
+    pend), each call going on from the cursors and counters that the one
+    before returned, from `start`; returns the last result by name."""
+    state = dict(start)
+    for end in ends:
+        state.update(call_named(number, args, **{**state, **end}))
+    return state
 
 
 # ---- the parameter operand -------------------------------------------------------
@@ -82,8 +135,23 @@ def column_group_starts(p):
 
 def place_column_order(stacks, args, p, gap=2):
     """P's column order on xi32 after its parameter indices; adds xperm."""
-    xperm = args["xparam"] + len(p.keys) + gap
-    for u, q in enumerate(column_order(p)):
+    place_order(stacks, args, column_order(p), args["xparam"] + len(p.keys) + gap)
+
+
+def pattern_column_order(e):
+    """A sparse E's stored-element numbers by increasing column, input
+    order within a column."""
+    return sorted(range(len(e.pattern)), key=lambda s: e.pattern[s] % e.cols)
+
+
+def place_pattern_column_order(stacks, args, e, p, gap=2):
+    """A sparse E's column order on xi32 after P's parameter indices; adds
+    xperm."""
+    place_order(stacks, args, pattern_column_order(e), args["xparam"] + len(p.keys) + gap)
+
+
+def place_order(stacks, args, order, xperm):
+    for u, q in enumerate(order):
         stacks.xi32[xperm + u] = q
     args.update(xperm=xperm)
 
@@ -101,28 +169,40 @@ def expression_with_param_matrix(e, p, factor=None):
 
 # ---- results ----------------------------------------------------------------
 
-def reserve(stacks, args, counts):
+RSHAPE = 1  # the ri32 slot of a result's shape, below every part of result_layout
+
+
+def reserve(stacks, args, counts, start=True):
     """Lays out a result of (atoms, elements, entries), stores the 0 in
-    slot 0 of its row and program pointers as the caller does, and adds its
-    positions to `args`."""
+    slot 0 of its row and program pointers as the caller does (unless
+    `start` is false: the kernel does it), and adds its positions to
+    `args`, its shape at RSHAPE."""
     natoms, nelem, nnz = counts
     layout = result_layout(nelem, nnz, natoms)
-    stacks.ri32[layout["rptr"]] = 0
-    stacks.ri32[layout["rcodeptr"]] = 0
-    args.update(layout)
+    if start:
+        stacks.ri32[layout["rptr"]] = 0
+        stacks.ri32[layout["rcodeptr"]] = 0
+    args.update(layout, rshape=RSHAPE)
     return layout
 
 
-def assert_param_result_writes(stacks, layout, counts, operand_programs, fixed_terms):
+def assert_param_result_writes(stacks, layout, counts, operand_programs, fixed_terms, shape=0,
+                               codeptr_start=True, pattern=True):
     """The result stack holds exactly the counted parts: row pointer and
-    pattern, native indices, program pointer and atoms; fixed terms only
-    where `fixed_terms`; every operand slot but those of the appended (3)
-    and (5) atoms, which stay unwritten."""
+    pattern (unless `pattern` is false), native indices, program pointer
+    and atoms; fixed terms only where `fixed_terms`; every operand slot but
+    those of the appended (3) and (5) atoms, which stay unwritten; `shape`
+    entries from RSHAPE; slot 0 of the program pointer unless
+    `codeptr_start` is false."""
     natoms, nelem, nnz = counts
     L = layout
     int32_slots = set(range(L["rptr"], L["rptr"] + nelem + 1)) | set(range(L["rcodeptr"], L["rcodeptr"] + nnz + 1))
-    int32_slots |= set(range(L["rcode"], L["rcode"] + natoms))
-    int64_slots = set(range(L["rsp"], L["rsp"] + nelem)) | set(range(L["rnidxs"], L["rnidxs"] + nnz))
+    int32_slots |= set(range(L["rcode"], L["rcode"] + natoms)) | set(range(RSHAPE, RSHAPE + shape))
+    if not codeptr_start:
+        int32_slots.remove(L["rcodeptr"])
+    int64_slots = set(range(L["rnidxs"], L["rnidxs"] + nnz))
+    if pattern:
+        int64_slots |= set(range(L["rsp"], L["rsp"] + nelem))
     unwritten = set()
     for t in range(nnz):
         end = stacks.ri32[L["rcodeptr"] + t + 1]
@@ -174,6 +254,17 @@ def expression_times_param_reference(e, p, params):
     return nonempty({linear: {n: v for n, v in row.items() if v != 0.0} for linear, row in out.items()})
 
 
+def elementwise_reference(e, p, params):
+    """{linear index: {native index: coefficient}} of E times P element by
+    element, over the linear indices of E's matrix view, zeros dropped."""
+    values = expression_values(e, params)
+    out = {}
+    for key, param in zip(p.keys, p.params):
+        row = {n: params[param] * v for n, v in values.get(divmod(key, e.cols), {}).items()}
+        out[key] = {n: v for n, v in row.items() if v != 0.0}
+    return nonempty(out)
+
+
 def diagonal_of(product, cols):
     """The elements (c, c) of a reference product {r*cols + c: ...}, by c."""
     return {linear % cols: row for linear, row in product.items() if linear // cols == linear % cols}
@@ -181,6 +272,14 @@ def diagonal_of(product, cols):
 
 def assert_values(result, reference, params):
     assert same_values(nonempty(element_values(result, params)), reference)
+
+
+def assert_values_at_random_params(rng, result, reference, times=2):
+    """The result's element values against reference(params) at `times`
+    random parameter value vectors."""
+    for _ in range(times):
+        params = random_params(rng)
+        assert_values(result, reference(params), params)
 
 
 # ---- worked layouts ------------------------------------------------------------

@@ -52,7 +52,8 @@ getcone_iO_2 getconeinfo_i_2 getnumconemem_i_2 getnumcone__1 putmaxnumcone_i_2 g
 ENV_METHODS = """
 echointro_i_2 getcodedesc_iOO_1 getversion__0 linkfiletoenvstream_isi_4 axpy_idOO_5 dot_iOO_4 gemv_iiidOOdO_9
 gemm_iiiiidOOdO_11 syrk_iiiidOdO_9 potrf_iiO_4 syeig_iiOO_5 syeig_iiOO_4 syevd_iiOO_5 syevd_iiOO_4
-sparsetriangularsolvedense_iOOOOO_7 computesparsecholesky_iidOOOOOOOOOO_8
+sparsetriangularsolvedense_iOOOOO_7 computesparsecholesky_iidOOOOOOOOOO_8 optimizebatch_idiOOO_7
+optimizebatch_idiOOO_5
 """.split()
 STATIC_ENV_METHODS = {"getcodedesc_iOO_1", "getversion__0"}
 

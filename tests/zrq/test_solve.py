@@ -246,7 +246,7 @@ def with_cone(t):
 
 def with_acc(t):
     t.appendafes_L_2(1)
-    t.appendrplusdomain_L_2(1)
+    t.appendquadraticconedomain_L_2(1)
     return t.appendaccseq_LLO_4(0, 0, None)
 
 

@@ -44,7 +44,7 @@ enum {
     ZRQ_RES_ERR_WRITE = 1206,          /* the writer took fewer bytes than offered */
     ZRQ_RES_ERR_MEMORY = 1207,         /* out of memory */
     /* Optimization and solutions. */
-    ZRQ_RES_ERR_UNSUPPORTED = 1208,    /* the task has parts the stand-in cannot solve or convert */
+    ZRQ_RES_ERR_UNSUPPORTED = 1208,    /* cannot solve: the task has parts the stand-in cannot solve or convert */
     ZRQ_RES_ERR_NOT_CONVEX = 1209,     /* the quadratic objective is not convex (concave when maximizing) */
     ZRQ_RES_ERR_UNDEF_SOLUTION = 1210, /* the selected solution is not defined */
     ZRQ_RES_ERR_BASIS = 1211,          /* no basis: the basic solution's keys name no nonsingular basis */
@@ -58,7 +58,8 @@ enum {
     ZRQ_RES_ERR_NAME_FORMAT = 1403,    /* a malformed name format */
     ZRQ_RES_ERR_FILE_READ = 1404,      /* an open file cannot be read */
     ZRQ_RES_ERR_FILE_WRITE = 1405,     /* an open file cannot be written */
-    ZRQ_RES_ERR_STORE = 1406           /* the task's stores are inconsistent */
+    ZRQ_RES_ERR_STORE = 1406,          /* the task's stores are inconsistent */
+    ZRQ_RES_ERR_MALFORMED = 1407       /* a file or text does not follow its format, or makes no task */
 };
 
 /* Streams of environments and tasks. */
@@ -82,9 +83,17 @@ enum { ZRQ_OBJECTIVE_SENSE_MINIMIZE = 0, ZRQ_OBJECTIVE_SENSE_MAXIMIZE = 1 };
 /* Variable types. */
 enum { ZRQ_VAR_TYPE_CONT = 0, ZRQ_VAR_TYPE_INT = 1 };
 
-/* Data formats and compressions of ZRQ_writedatahandle. */
-enum { ZRQ_DATA_FORMAT_TEXT = 0 };
-enum { ZRQ_COMPRESS_NONE = 0 };
+/* Data formats and compressions of ZRQ_writedatahandle and
+ * ZRQ_readdataformat; the file functions below describe each. */
+enum {
+    ZRQ_DATA_FORMAT_TEXT = 0,     /* the own text format, suffix ".ptf" */
+    ZRQ_DATA_FORMAT_TASK = 1,     /* the whole-task format, ".opf" */
+    ZRQ_DATA_FORMAT_MPS = 2,      /* fixed MPS, ".mps" */
+    ZRQ_DATA_FORMAT_FREE_MPS = 3, /* free MPS, ".fmps" */
+    ZRQ_DATA_FORMAT_LP = 4,       /* LP, ".lp" */
+    ZRQ_DATA_FORMAT_JSON = 5      /* JSON, ".json" */
+};
+enum { ZRQ_COMPRESS_NONE = 0, ZRQ_COMPRESS_GZIP = 1 };
 
 /* Domain types, as ZRQ_getdomaintype reports them. */
 enum {
@@ -497,6 +506,201 @@ ZRQ_API int ZRQ_getintinf(ZRQtask_t task, int32_t whichiinf, int32_t* ivalue);
 ZRQ_API int ZRQ_getlintinf(ZRQtask_t task, int32_t whichliinf, int64_t* ivalue);
 ZRQ_API int ZRQ_getmemusagetask(ZRQtask_t task, int64_t* meminuse, int64_t* maxmemuse);
 ZRQ_API int ZRQ_checkmemtask(ZRQtask_t task, const char* file, int32_t line);
+
+/* ---- Task data files and texts ------------------------------------------
+ * Formats, by code (ZRQ_DATA_FORMAT_*) and by the file name's suffix:
+ *
+ *   code  suffix  format
+ *   0     .ptf    the own text format
+ *   1     .opf    the whole-task format: the own text format, then the
+ *                 parameters and the defined solutions
+ *   2     .mps    fixed MPS
+ *   3     .fmps   free MPS
+ *   4     .lp     LP
+ *   5     .json   JSON
+ *
+ * Any of them may be gzip-compressed (zlib): by a further ".gz" after the
+ * format's suffix ("task.mps.gz"), or by ZRQ_COMPRESS_GZIP where a
+ * function takes a compression code. A file is compressed exactly when its
+ * name or code says so; a file read as compressed that is not fails with
+ * ZRQ_RES_ERR_FILE_READ.
+ *
+ * ZRQ_writedata and ZRQ_readdataautoformat take the format from the
+ * suffix (an unknown suffix: ZRQ_RES_ERR_FORMAT); ZRQ_readdataformat from
+ * its two codes (an unknown code: ZRQ_RES_ERR_FORMAT), whatever the name;
+ * ZRQ_writetask and ZRQ_readtask use the whole-task format whatever the
+ * name, compressed when it ends in ".gz". ZRQ_read*string read a text in
+ * memory: ptf the own format, opf the whole-task format, lp and json.
+ *
+ * A successful read replaces the task's data, its names and its solutions
+ * (by those of a whole-task file, else by none); the parameters stay but
+ * for those a whole-task file carries. A failed read changes nothing and
+ * returns: ZRQ_RES_ERR_FILE_OPEN (missing file), ZRQ_RES_ERR_FILE_READ
+ * (unreadable), ZRQ_RES_ERR_FORMAT (unknown format or compression),
+ * ZRQ_RES_ERR_MALFORMED (text that does not follow the format, or data
+ * that a setter refuses), ZRQ_RES_ERR_INCONSISTENT (whole-task solutions
+ * of another shape). MPS and LP carry linear and mixed-integer tasks only:
+ * writing a task with quadratic terms, cones, PSD variables, symmetric
+ * matrices, domains, AFEs, ACCs or DJCs returns ZRQ_RES_ERR_FORMAT and
+ * makes no file. Reading and writing take time linear in the size of the
+ * file.
+ *
+ * The own text format: the line "ZARQO TASK 1", then one record per line,
+ * a keyword and its fields separated by blanks, in any order but numcon
+ * and numvar first, and the line "end". Numbers are written exactly (the
+ * shortest text that reads back as the same double; "inf", "-inf", "nan"),
+ * names between double quotes with the escapes \\ \" \n \r \t \xHH; lines
+ * starting with "#" are comments. Records:
+ *   numcon m | numvar n | tolzero t | cfix f | sense minimize|maximize
+ *   taskname "s" | objname "s" | name KIND index "s" (KIND: con var cone
+ *       barvar domain djc acc)
+ *   c j v                         objective coefficients (0 unless given)
+ *   a i j v                       entries of A
+ *   bc i KEY bl bu | bx j KEY bl bu   bounds (KEY: lo up fx fr ra; free
+ *                                 unless given)
+ *   int j                         integer variables
+ *   qo i j v | qc k i j v         lower-triangle entries of Q and Q^k
+ *   cone type par member...       cones in order
+ *   barvar dim                    PSD variables in order
+ *   symmat dim (i j v)...         symmetric matrices in order
+ *   domain type n alpha...        domains in order (ZRQ_DOMAIN_* codes)
+ *   numafe k | g afe v | f afe j v    AFEs, their constants and F
+ *   barf afe barvar (matidx weight)... | barfblock afe barvar k l v
+ *   acc domain n afe_1..afe_n b_1..b_n    ACCs in order
+ *   djc nterms size... ndomains domain... nafes afe... b...  DJCs in order
+ *   bara i barvar (matidx weight)... | barablock i barvar k l v
+ *   barc barvar (matidx weight)...   | barcblock barvar k l v
+ * ZRQ_writedatahandle writes it in chunks: one per section at least.
+ *
+ * The whole-task format follows the "end" of the text format with
+ * "ZARQO PARAMETERS 1", every parameter as a line of a parameter file,
+ * "end", and then the defined solutions as a solution file holds them.
+ *
+ * MPS: sections NAME, OBJSENSE (MAX, MAXIMIZE, MIN or MINIMIZE, on the
+ * section line or the next), ROWS, COLUMNS (integer columns between
+ * MARKER lines 'INTORG' and 'INTEND'), RHS, RANGES, BOUNDS (UP, LO, FX, FR,
+ * MI, PL, BV, LI, UI) and ENDATA; lines starting with "*" are comments.
+ * Section lines start in column 1, data lines with a blank. Fixed MPS
+ * places the fields in columns 2-3, 5-12, 15-22, 25-36, 40-47 and 50-61
+ * (each without the blanks around it; names of up to 8 characters may hold
+ * blanks, numbers take up to 12), text elsewhere is refused, and the NAME
+ * line's name begins in column 15. Free MPS separates fields by blanks
+ * (names without blanks, of any length; the set names of RHS, RANGES and
+ * BOUNDS may be left out) and writes numbers exactly. Conventions:
+ *   - the first N row is the objective (its name the objective name);
+ *     later N rows and their entries are dropped;
+ *   - an RHS entry on the objective row is the negated objective constant;
+ *   - RANGES R makes an L row [rhs - |R|, rhs], a G row [rhs, rhs + |R|],
+ *     an E row [rhs, rhs + R] for R > 0 and [rhs + R, rhs] for R < 0;
+ *   - columns without bounds, integer ones included, are [0, +inf); BV
+ *     makes a column integer in [0, 1], LI and UI integer with that bound;
+ *   - a negative UP (or UI) bound on a column whose lower bound no line
+ *     has given makes the lower bound -inf, with a warning; after an
+ *     explicit LO 0 it stays 0;
+ *   - only the first RHS, RANGES and BOUNDS set counts (a warning names
+ *     the first other one); a line without a set name belongs to it;
+ *   - a value of magnitude 1e30 or more is infinite; a column that
+ *     appears again later adds to its entries, an entry given twice keeps
+ *     the last value;
+ *   - NAME is the task name, rows and columns are the constraint and
+ *     variable names.
+ * Written MPS: a maximisation gets an OBJSENSE section; a free constraint
+ * is a G row of right-hand side -1e+30; a column without entries gets a 0
+ * objective entry; an item without a usable name (empty, with control
+ * characters, in fixed MPS longer than 8 or with blanks at its ends, in
+ * free MPS with blanks) or with one taken before is written as R<i> (rows)
+ * or C<j> (columns), made unique; fixed MPS writes numbers exactly where 12
+ * characters hold them, else to the most digits that fit.
+ *
+ * LP: see ZRQ_readlpstring below.
+ *
+ * JSON: one object {"zarqo": "task", "version": 1, "numcon", "numvar",
+ * "tolzero", "sense", "cfix", "c": [numvar numbers], "con" and "var":
+ * {"bk": [keys], "bl", "bu"} ("var" also "integer": [j...]), "a": {"i",
+ * "j", "v"}, "qobj": {"i","j","v"}, "qcon": {"k","i","j","v"}, "cones":
+ * [{"type","par","members"}], "barvars": [dims], "symmats":
+ * [{"dim","i","j","v"}], "domains": [{"type","n","alpha"}], "afe": {"num",
+ * "g", "f": {"i","j","v"}, "barf": [{"afe","barvar","mat","w"}],
+ * "barfblocks": {"afe","barvar","k","l","v"}}, "accs":
+ * [{"domain","afe","b"}], "djcs": [{"domains","afes","b","terms"}], "bara":
+ * [{"con","barvar","mat","w"}], "barablocks": {"con","barvar","k","l","v"},
+ * "barc": [{"barvar","mat","w"}], "barcblocks": {"barvar","k","l","v"},
+ * "name", "objname", "names": {KIND: [[index, name]...]}}, the records of
+ * the text format; parts left out are empty. Numbers that JSON cannot
+ * spell are the strings "inf", "-inf", "nan". */
+ZRQ_API int ZRQ_writedata(ZRQtask_t task, const char* filename);
+ZRQ_API int ZRQ_writetask(ZRQtask_t task, const char* filename);
+ZRQ_API int ZRQ_readdataautoformat(ZRQtask_t task, const char* filename);
+ZRQ_API int ZRQ_readdataformat(ZRQtask_t task, const char* filename, int32_t format, int32_t compress);
+ZRQ_API int ZRQ_readtask(ZRQtask_t task, const char* filename);
+ZRQ_API int ZRQ_readptfstring(ZRQtask_t task, const char* data);
+ZRQ_API int ZRQ_readopfstring(ZRQtask_t task, const char* data);
+ZRQ_API int ZRQ_readjsonstring(ZRQtask_t task, const char* data);
+/* LP, the algebraic form of linear and mixed-integer tasks:
+ *
+ *     \ task: NAME              (first line, optional: the task name)
+ *     maximize                  (or minimize; max, min, ...)
+ *      obj: 3 x + 2 y - 4       (name, linear terms, constant)
+ *     subject to
+ *      c1: x + y <= 4           (<=, >=, =; =< and => too)
+ *      c2: -2 <= x - y <= 3     (ranged; also >= ... >=)
+ *      x + 2 y >= -inf          (a free, unnamed constraint)
+ *     bounds
+ *      x free                   (also -inf <= x <= 5, x >= -1, x <= 3,
+ *      0 <= y <= 1               x = 2; inf, infinity, +inf)
+ *     general                   (integer variables; binary: in [0, 1])
+ *      x
+ *     end
+ *
+ * Section keywords stand alone on their lines, in any case; "\" starts a
+ * comment to the end of the line. Names are runs of letters, digits and
+ * !"#$%&()/,.;?@_`'{}|~ that do not start with a digit or "." and are
+ * no keyword (inf, infinity, free); a constraint's name ends with ":".
+ * Variables are numbered as they first appear; a constraint's terms with
+ * one variable add up. Bounds default to [0, +inf); a negative upper bound
+ * on a variable whose lower bound no line gave makes it -inf, with a
+ * warning. Written LP lists every variable in the objective (with
+ * coefficient 0 where it has none), so that reading it back keeps their
+ * order, writes every bound that differs from [0, +inf), names variables
+ * without a usable or unique name x<j> and constraints with an unusable
+ * name R<i> (unnamed ones stay unnamed), and writes numbers exactly. */
+ZRQ_API int ZRQ_readlpstring(ZRQtask_t task, const char* data);
+/* A summary of the last successful read (source, format, size, time and
+ * the counts of the data) on stream whichstream; ZRQ_RES_ERR_VALUE for
+ * another stream number. */
+ZRQ_API int ZRQ_readsummary(ZRQtask_t task, int32_t whichstream);
+/* As ZRQ_linkfiletoenvstream, for a stream of the task; the file is
+ * closed when the task is deleted. A clone has no file linked. */
+ZRQ_API int ZRQ_linkfiletotaskstream(ZRQtask_t task, int32_t whichstream, const char* filename, int32_t append);
+
+/* ---- Solution files -----------------------------------------------------
+ * Text: the line "ZARQO SOLUTIONS 1"; the line "shape numcon numvar
+ * numcone accrows numbarvar len_1 ... len_numbarvar" (the lengths of the
+ * PSD variables' triangles); per solution a line "solution SEL prosta
+ * solsta bound" (SEL: itr, bas, itg; the integer solution's bound is its
+ * dual objective) and one line per array, its name and its values:
+ * skc skx skn xc xx y slc suc slx sux snx doty, numbers written exactly;
+ * then "end". JSON: {"zarqo": "solutions", "version": 1, "shape":
+ * {"numcon","numvar","numcone","accrows","psd": [lengths]}, "solutions":
+ * [{"sol","prosta","solsta","bound", and the arrays by name}]}.
+ *
+ * ZRQ_writesolution writes solution whichsol (ZRQ_RES_ERR_UNDEF_SOLUTION
+ * when it is not defined); ZRQ_readsolution reads the file's first
+ * solution into whichsol. ZRQ_writesolutionfile, ZRQ_writejsonsol and
+ * ZRQ_writebsolution write every defined solution, the read functions
+ * define each solution of the file in its selector and leave the others.
+ * These are gzip-compressed when the name ends in ".gz", the b-forms when
+ * compress is ZRQ_COMPRESS_GZIP. A file whose shape is not the task's
+ * returns ZRQ_RES_ERR_INCONSISTENT and defines nothing; a malformed one
+ * ZRQ_RES_ERR_MALFORMED. */
+ZRQ_API int ZRQ_writesolution(ZRQtask_t task, int32_t whichsol, const char* filename);
+ZRQ_API int ZRQ_readsolution(ZRQtask_t task, int32_t whichsol, const char* filename);
+ZRQ_API int ZRQ_writesolutionfile(ZRQtask_t task, const char* filename);
+ZRQ_API int ZRQ_readsolutionfile(ZRQtask_t task, const char* filename);
+ZRQ_API int ZRQ_writejsonsol(ZRQtask_t task, const char* filename);
+ZRQ_API int ZRQ_readjsonsol(ZRQtask_t task, const char* filename);
+ZRQ_API int ZRQ_writebsolution(ZRQtask_t task, const char* filename, int32_t compress);
+ZRQ_API int ZRQ_readbsolution(ZRQtask_t task, const char* filename, int32_t compress);
 /* Environment routines: versions, code descriptions, streams to files and
  * linear algebra on plain arrays.
  *
@@ -798,7 +1002,9 @@ ZRQ_API int ZRQ_getsparsesymmat(ZRQtask_t task, int64_t idx, int64_t maxlen, int
  * has dimensions. Row r of an ACC names an AFE a_r and a constant b_r; its
  * value is (F x + g)[a_r] - b_r, plus <barF[a_r], barX> where PSD
  * variables exist. The ACC holds when the vector of its row values lies
- * in its domain.
+ * in its domain. ACCs over the linear domains take part in the solve
+ * (ZRQ_optimizetrm), their duals are the solutions' doty values (see the
+ * signs of the duals under Solutions).
  *
  * Every append and put checks: each domain index exists
  * (ZRQ_RES_ERR_INDEX); numafeidx equals the domain's size, for the list
@@ -1066,29 +1272,53 @@ ZRQ_API int ZRQ_putqcon(ZRQtask_t task, int32_t numqcnz, const int32_t* qcsubk, 
  *   BAS  basic: a linear task's optimal basis;
  *   ITG  integer: the best solution of a task with integer variables.
  * A solution holds a problem status, a solution status and, per item, a
- * status key (skc, skx, skn), primal values (xc = Ax, xx), and duals y,
- * slc, suc (constraints), slx, sux, snx (variables) and doty (ACC rows).
- * Its arrays follow the items: appended items get zero values and unknown
- * keys, removed ones take theirs along (skn and doty are fitted to the
- * cones and ACC rows held when the solution is next read or written).
+ * status key (skc: constraints, skx: variables, skn: cones; the ZRQ_SK_*
+ * codes below), primal values (xc = Ax, xx; barx: the packed values of
+ * each PSD variable), and duals y, slc, suc (constraints), slx, sux, snx
+ * (variables), doty (ACC rows) and bars (PSD variables, packed like barx).
+ * The packed values of a PSD variable of order d are the d(d+1)/2 entries
+ * of its lower triangle, column by column (its PSD element order).
+ * A solution's arrays follow the items: appended items (constraints,
+ * variables, cones, ACCs, PSD variables) get zero values and unknown
+ * keys, removed ones take their entries along and those after them move
+ * up; an ACC replaced in place keeps the values of the rows it keeps, rows
+ * it gains are zero.
  *
  * Signs of the duals. For the task
- *     minimize or maximize  c'x + cfix + 1/2 x'Qx
- *     subject to            blc <= Ax <= buc,  blx <= x <= bux
- * an optimal solution satisfies
- *     y = slc - suc,   A'y + slx - sux = c + Qx,
+ *     minimize or maximize  c'x + cfix + 1/2 x'Qx + sum_j <barC_j, barX_j>
+ *     subject to            blc <= Ax + sum_j <barA_ij, barX_j> <= buc,
+ *                           blx <= x <= bux,  x in the cones,
+ *                           Fx + <barF, barX> + g - b in D   (the rows of the ACCs),
+ *                           barX_j positive semidefinite
+ * where row r of the ACCs (numbered as in ZRQ_getaccs) has AFE a_r and
+ * constant b_r, so that its row of F is F's row a_r, g_r = g[a_r], and D
+ * is the product of the ACCs' domains, an optimal solution satisfies
+ *     y = slc - suc,   A'y + F'doty + slx - sux + snx = c + Qx,
+ *     barS_j = barC_j - sum_i y_i barA_ij - sum_r doty_r barF[a_r]_j,
  * with slc, suc, slx, sux >= 0 when minimizing and <= 0 when maximizing,
- * each zero where its bound does not bind, and the dual objective
- *     blc'slc - buc'suc + blx'slx - bux'sux + cfix - 1/2 x'Qx
- * equal to the primal one. A certificate of primal infeasibility
+ * each zero where its bound does not bind, doty in the dual cone of D,
+ * snx (on each cone's members) in the cone's dual and barS_j positive
+ * semidefinite when minimizing, all three negated when maximizing,
+ * doty'(Fx + g - b) = 0, and the dual objective
+ *     blc'slc - buc'suc + blx'slx - bux'sux + (b - g)'doty + cfix - 1/2 x'Qx
+ * equal to the primal one. A row in the non-negative orthant is a lower
+ * bound b_r - g_r on (Fx)_r and its dual is that of a lower bound (>= 0
+ * when minimizing), a row in the non-positive orthant an upper bound
+ * whose dual is minus that of an upper bound (<= 0 when minimizing), a
+ * row in the zero point both (any sign), and a row in the whole space
+ * binds nothing: its dual is 0. The other dual cones: the quadratic,
+ * rotated quadratic and PSD cones are their own; the exponential, power
+ * and geometric mean cones have their dual ones. A certificate of primal
+ * infeasibility
  * (ZRQ_SOL_STA_PRIM_INFEAS_CER) holds in y, slc, suc, slx, sux nonnegative
- * values, zero where no bound binds, with A'y + slx - sux = 0 and
- * blc'slc - buc'suc + blx'slx - bux'sux > 0. A certificate of dual
+ * values, zero where no bound binds, and in doty values in the dual cone
+ * of D, with A'y + F'doty + slx - sux = 0 and blc'slc - buc'suc +
+ * blx'slx - bux'sux + (b - g)'doty > 0. A certificate of dual
  * infeasibility (ZRQ_SOL_STA_DUAL_INFEAS_CER) holds in xx a direction d
- * (and in xc its image Ad) along which every binding bound stays met,
- * Qd = 0, and c'd < 0 when minimizing (> 0 when maximizing). The integer
- * solution holds no duals; its dual objective is the best bound the
- * branch and bound proved.
+ * (and in xc its image Ad) along which every binding bound stays met and
+ * Fd stays in D, Qd = 0, and c'd < 0 when minimizing (> 0 when
+ * maximizing). The integer solution holds no duals; its dual objective is
+ * the best bound the branch and bound proved.
  *
  * Status keys of a basic solution say which items are basic and at which
  * bound the others are; those of other solutions say where each value
@@ -1155,6 +1385,11 @@ ZRQ_API int ZRQ_getprosta(ZRQtask_t task, int32_t whichsol, int32_t* prosta);
 /* The objective values of a solution, by the formulas above. */
 ZRQ_API int ZRQ_getprimalobj(ZRQtask_t task, int32_t whichsol, double* primalobj);
 ZRQ_API int ZRQ_getdualobj(ZRQtask_t task, int32_t whichsol, double* dualobj);
+/* Stores the figures of solution whichsol in the double information
+ * items of its slot: the primal and dual objective values and the largest
+ * primal violations of constraint bounds (by xc), variable bounds (by xx)
+ * and integrality; ZRQ_RES_ERR_UNDEF_SOLUTION for an undefined solution. */
+ZRQ_API int ZRQ_updatesolutioninfo(ZRQtask_t task, int32_t whichsol);
 ZRQ_API int ZRQ_solutiondef(ZRQtask_t task, int32_t whichsol, int32_t* isdef);
 ZRQ_API int ZRQ_deletesolution(ZRQtask_t task, int32_t whichsol);
 ZRQ_API int ZRQ_putconsolutioni(ZRQtask_t task, int32_t i, int32_t whichsol, int32_t sk, double x, double sl,
@@ -1166,14 +1401,196 @@ ZRQ_API int ZRQ_putsolutionyi(ZRQtask_t task, int32_t i, int32_t whichsol, doubl
  * ignored); an unknown name fails with ZRQ_RES_ERR_VALUE. */
 ZRQ_API int ZRQ_strtosk(ZRQtask_t task, const char* str, int32_t* sk);
 
+/* ---- Solution vectors and slices ------------------------------------
+ * One array of the solution whichsol at a time. A getter writes what the
+ * solution holds: all its entries, those of items [first, last), those of
+ * one ACC (doty, in the ACC's row order) or of one PSD variable (packed).
+ * ZRQ_getaccdotys writes doty of all ACC rows (ZRQ_getaccntot entries).
+ * A setter writes exactly the given entries and nothing else: nothing is
+ * recomputed from them (xc stays as put when xx changes); like the
+ * whole-solution setters it defines an undefined solution first (zero
+ * values, unknown keys) and makes both statuses unknown. Status keys are
+ * checked before anything is written (ZRQ_RES_ERR_VALUE for a value that
+ * is no key).
+ *
+ * Failures, which change nothing: an undefined solution
+ * ZRQ_RES_ERR_UNDEF_SOLUTION (getters), a selector of none
+ * ZRQ_RES_ERR_VALUE, a range [first, last) outside [0, count]
+ * ZRQ_RES_ERR_INDEX and one ending before it begins
+ * ZRQ_RES_ERR_INCONSISTENT, an ACC or PSD variable index outside its kind
+ * ZRQ_RES_ERR_INDEX, a slicesize other than the total packed length of
+ * PSD variables [first, last) ZRQ_RES_ERR_SIZE.
+ *
+ * ZRQ_evaluateacc and ZRQ_evaluateaccs write the row values of one ACC or
+ * of all ACCs at the solution, (F xx + g)[a_r] + <barF[a_r], barX> - b_r
+ * (see the ACCs above). ZRQ_getreducedcosts writes slx - sux of variables
+ * [first, last). ZRQ_getsolutionslice writes entries [first, last) of the
+ * array that solitem names (ZRQ_RES_ERR_VALUE for another code): */
+enum {
+    ZRQ_SOL_ITEM_XC = 0,
+    ZRQ_SOL_ITEM_XX = 1,
+    ZRQ_SOL_ITEM_Y = 2,
+    ZRQ_SOL_ITEM_SLC = 3,
+    ZRQ_SOL_ITEM_SUC = 4,
+    ZRQ_SOL_ITEM_SLX = 5,
+    ZRQ_SOL_ITEM_SUX = 6,
+    ZRQ_SOL_ITEM_SNX = 7
+};
+ZRQ_API int ZRQ_getskc(ZRQtask_t task, int32_t whichsol, int32_t* skc);
+ZRQ_API int ZRQ_getskx(ZRQtask_t task, int32_t whichsol, int32_t* skx);
+ZRQ_API int ZRQ_getskn(ZRQtask_t task, int32_t whichsol, int32_t* skn);
+ZRQ_API int ZRQ_getxc(ZRQtask_t task, int32_t whichsol, double* xc);
+ZRQ_API int ZRQ_getxx(ZRQtask_t task, int32_t whichsol, double* xx);
+ZRQ_API int ZRQ_gety(ZRQtask_t task, int32_t whichsol, double* y);
+ZRQ_API int ZRQ_getslc(ZRQtask_t task, int32_t whichsol, double* slc);
+ZRQ_API int ZRQ_getsuc(ZRQtask_t task, int32_t whichsol, double* suc);
+ZRQ_API int ZRQ_getslx(ZRQtask_t task, int32_t whichsol, double* slx);
+ZRQ_API int ZRQ_getsux(ZRQtask_t task, int32_t whichsol, double* sux);
+ZRQ_API int ZRQ_getsnx(ZRQtask_t task, int32_t whichsol, double* snx);
+ZRQ_API int ZRQ_getaccdoty(ZRQtask_t task, int32_t whichsol, int64_t accidx, double* doty);
+ZRQ_API int ZRQ_getaccdotys(ZRQtask_t task, int32_t whichsol, double* doty);
+ZRQ_API int ZRQ_evaluateacc(ZRQtask_t task, int32_t whichsol, int64_t accidx, double* activity);
+ZRQ_API int ZRQ_evaluateaccs(ZRQtask_t task, int32_t whichsol, double* activity);
+ZRQ_API int ZRQ_getbarxj(ZRQtask_t task, int32_t whichsol, int32_t j, double* barxj);
+ZRQ_API int ZRQ_getbarsj(ZRQtask_t task, int32_t whichsol, int32_t j, double* barsj);
+ZRQ_API int ZRQ_putskc(ZRQtask_t task, int32_t whichsol, const int32_t* skc);
+ZRQ_API int ZRQ_putskx(ZRQtask_t task, int32_t whichsol, const int32_t* skx);
+ZRQ_API int ZRQ_putxc(ZRQtask_t task, int32_t whichsol, const double* xc);
+ZRQ_API int ZRQ_putxx(ZRQtask_t task, int32_t whichsol, const double* xx);
+ZRQ_API int ZRQ_puty(ZRQtask_t task, int32_t whichsol, const double* y);
+ZRQ_API int ZRQ_putslc(ZRQtask_t task, int32_t whichsol, const double* slc);
+ZRQ_API int ZRQ_putsuc(ZRQtask_t task, int32_t whichsol, const double* suc);
+ZRQ_API int ZRQ_putslx(ZRQtask_t task, int32_t whichsol, const double* slx);
+ZRQ_API int ZRQ_putsux(ZRQtask_t task, int32_t whichsol, const double* sux);
+ZRQ_API int ZRQ_putsnx(ZRQtask_t task, int32_t whichsol, const double* snx);
+ZRQ_API int ZRQ_putaccdoty(ZRQtask_t task, int32_t whichsol, int64_t accidx, const double* doty);
+ZRQ_API int ZRQ_putbarxj(ZRQtask_t task, int32_t whichsol, int32_t j, const double* barxj);
+ZRQ_API int ZRQ_putbarsj(ZRQtask_t task, int32_t whichsol, int32_t j, const double* barsj);
+ZRQ_API int ZRQ_getskcslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, int32_t* skc);
+ZRQ_API int ZRQ_getskxslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, int32_t* skx);
+ZRQ_API int ZRQ_getxcslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, double* xc);
+ZRQ_API int ZRQ_getxxslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, double* xx);
+ZRQ_API int ZRQ_getyslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, double* y);
+ZRQ_API int ZRQ_getslcslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, double* slc);
+ZRQ_API int ZRQ_getsucslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, double* suc);
+ZRQ_API int ZRQ_getslxslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, double* slx);
+ZRQ_API int ZRQ_getsuxslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, double* sux);
+ZRQ_API int ZRQ_getsnxslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, double* snx);
+ZRQ_API int ZRQ_putskcslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, const int32_t* skc);
+ZRQ_API int ZRQ_putskxslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, const int32_t* skx);
+ZRQ_API int ZRQ_putxcslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, const double* xc);
+ZRQ_API int ZRQ_putxxslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, const double* xx);
+ZRQ_API int ZRQ_putyslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, const double* y);
+ZRQ_API int ZRQ_putslcslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, const double* slc);
+ZRQ_API int ZRQ_putsucslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, const double* suc);
+ZRQ_API int ZRQ_putslxslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, const double* slx);
+ZRQ_API int ZRQ_putsuxslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, const double* sux);
+ZRQ_API int ZRQ_putsnxslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, const double* snx);
+ZRQ_API int ZRQ_getreducedcosts(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, double* redcosts);
+ZRQ_API int ZRQ_getsolutionslice(ZRQtask_t task, int32_t whichsol, int32_t solitem, int32_t first, int32_t last,
+                                 double* values);
+/* The packed values of PSD variables [first, last), one variable after
+ * the other. */
+ZRQ_API int ZRQ_getbarxslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, int64_t slicesize,
+                             double* barxslice);
+ZRQ_API int ZRQ_getbarsslice(ZRQtask_t task, int32_t whichsol, int32_t first, int32_t last, int64_t slicesize,
+                             double* barsslice);
+
+/* ---- Solution quality -------------------------------------------------
+ * Violations of the solution whichsol, one per listed item in list order,
+ * in absolute units (the task is not scaled), 0 where the item's
+ * condition holds; computed from the solution as it is, whether the
+ * optimizer made it or the caller put it, and under the sign convention of
+ * the duals above (sigma = 1 when minimizing, -1 when maximizing).
+ *   primal, constraint   how far xc lies outside the bounds that bind
+ *   primal, variable     how far xx lies outside them
+ *   primal, PSD variable max(0, -lambda_min(barX))
+ *   primal, cone         how far the cone's members in xx lie outside it
+ *   primal, ACC          how far its row values lie outside its domain
+ *   primal, DJC          the smallest over its terms of the largest
+ *                        violation among a term's domains (their AFE
+ *                        values less b); a DJC of no terms: 0
+ *   dual, constraint     the largest of |y - (slc - suc)|, a bound dual of
+ *                        the wrong sign (sigma slc or sigma suc below 0)
+ *                        and a bound dual where the bound does not bind
+ *   dual, variable       the same, with the residual
+ *                        |c + Qx - A'y - F'doty - (slx - sux + snx)|
+ *                        (quadratic constraints add their y_i Q^i x to A'y)
+ *   dual, PSD variable   the larger of max(0, -lambda_min(sigma barS)) and
+ *                        the largest entry of |barS - (barC - sum y barA
+ *                        - sum doty barF)|
+ *   dual, cone / ACC     how far sigma snx (the members) or sigma doty (the
+ *                        rows) lie outside the dual cone
+ * Distances from a domain or cone are measured row by row for the linear
+ * domains (R+ max(0, -v), R- max(0, v), the zero point |v|, R none), and
+ * as the failing amount of the cone's inequality for the others (the
+ * quadratic cone ||v[1:]|| - v0; the rotated one through its quadratic
+ * form; a negative leading entry counts too); the svec PSD domain by
+ * max(0, -lambda_min). The integer solution has no dual part: its dual
+ * violations are 0 (its dual objective is the proved bound).
+ *
+ * Failures, which change nothing: a selector of none ZRQ_RES_ERR_VALUE,
+ * an undefined solution ZRQ_RES_ERR_UNDEF_SOLUTION, a negative count
+ * ZRQ_RES_ERR_SIZE, a null list with items ZRQ_RES_ERR_NULL_ARGUMENT, an
+ * index outside its kind ZRQ_RES_ERR_INDEX. */
+ZRQ_API int ZRQ_getpviolcon(ZRQtask_t task, int32_t whichsol, int32_t num, const int32_t* sub, double* viol);
+ZRQ_API int ZRQ_getpviolvar(ZRQtask_t task, int32_t whichsol, int32_t num, const int32_t* sub, double* viol);
+ZRQ_API int ZRQ_getpviolbarvar(ZRQtask_t task, int32_t whichsol, int32_t num, const int32_t* sub, double* viol);
+ZRQ_API int ZRQ_getpviolcones(ZRQtask_t task, int32_t whichsol, int32_t num, const int32_t* sub, double* viol);
+ZRQ_API int ZRQ_getpviolacc(ZRQtask_t task, int32_t whichsol, int64_t numaccidx, const int64_t* accidxlist,
+                            double* viol);
+ZRQ_API int ZRQ_getpvioldjc(ZRQtask_t task, int32_t whichsol, int64_t numdjcidx, const int64_t* djcidxlist,
+                            double* viol);
+ZRQ_API int ZRQ_getdviolcon(ZRQtask_t task, int32_t whichsol, int32_t num, const int32_t* sub, double* viol);
+ZRQ_API int ZRQ_getdviolvar(ZRQtask_t task, int32_t whichsol, int32_t num, const int32_t* sub, double* viol);
+ZRQ_API int ZRQ_getdviolbarvar(ZRQtask_t task, int32_t whichsol, int32_t num, const int32_t* sub, double* viol);
+ZRQ_API int ZRQ_getdviolcones(ZRQtask_t task, int32_t whichsol, int32_t num, const int32_t* sub, double* viol);
+ZRQ_API int ZRQ_getdviolacc(ZRQtask_t task, int32_t whichsol, int64_t numaccidx, const int64_t* accidxlist,
+                            double* viol);
+/* Solution information, computed now: the primal and dual objective
+ * values (by the formulas above) and the largest violation of each kind,
+ * the largest value the matching query gives over all items of the kind
+ * (0 without items; integrality: the largest distance of an integer
+ * variable's xx from the nearest integer). ZRQ_getsolutioninfo writes, in
+ * this order: the primal objective; the largest primal violation of the
+ * constraints, the variables, the PSD variables, the cones, and
+ * integrality; the dual objective; the largest dual violation of the
+ * constraints, the variables, the PSD variables and the cones (11).
+ * ZRQ_getsolutioninfonew the same with the primal ACC and DJC violations
+ * after the cones' and the dual ACC violation last (14). The information
+ * items ZRQ_DINF_SOL_* of a solution keep the same figures as
+ * ZRQ_updatesolutioninfo (and each optimization) last stored them. */
+ZRQ_API int ZRQ_getsolutioninfo(ZRQtask_t task, int32_t whichsol, double* pobj, double* pviolcon, double* pviolvar,
+                                double* pviolbarvar, double* pviolcone, double* pviolitg, double* dobj,
+                                double* dviolcon, double* dviolvar, double* dviolbarvar, double* dviolcone);
+ZRQ_API int ZRQ_getsolutioninfonew(ZRQtask_t task, int32_t whichsol, double* pobj, double* pviolcon,
+                                   double* pviolvar, double* pviolbarvar, double* pviolcone, double* pviolacc,
+                                   double* pvioldjc, double* pviolitg, double* dobj, double* dviolcon,
+                                   double* dviolvar, double* dviolbarvar, double* dviolcone, double* dviolacc);
+ZRQ_API int ZRQ_updatesolutioninfo(ZRQtask_t task, int32_t whichsol);
+/* Norms: the largest absolute value of each array (of barx and bars over
+ * the packed values of all PSD variables), 0 for an empty one; primal: xc,
+ * xx, barx; dual: y, slc, suc, slx, sux, snx, bars. */
+ZRQ_API int ZRQ_getprimalsolutionnorms(ZRQtask_t task, int32_t whichsol, double* nrmxc, double* nrmxx,
+                                       double* nrmbarx);
+ZRQ_API int ZRQ_getdualsolutionnorms(ZRQtask_t task, int32_t whichsol, double* nrmy, double* nrmslc,
+                                     double* nrmsuc, double* nrmslx, double* nrmsux, double* nrmsnx,
+                                     double* nrmbars);
+
 /* Optimization. ZRQ_optimizetrm deletes the task's solutions, then solves:
  * linear tasks with the dual simplex (BAS and ITR), tasks with a convex
  * quadratic objective with the interior-point method (ITR), tasks with
- * integer variables and a linear objective by branch and bound (ITG). It
- * refuses with ZRQ_RES_ERR_UNSUPPORTED, solving nothing, a task with parts
- * its solvers do not take (quadratic constraints, integer variables with a
- * quadratic objective), and with ZRQ_RES_ERR_NOT_CONVEX a quadratic
- * objective of the wrong curvature. An infeasible task gets a certificate
+ * integer variables and a linear objective by branch and bound (ITG).
+ * ACCs over the whole space, the non-negative or non-positive orthant or
+ * the zero point are linear rows of the solve, each row value free, >= 0,
+ * <= 0 or = 0, with their duals in doty; a continuous task with ACCs gets
+ * the interior-point solution only (its ACC rows have no status keys, so
+ * there is no basic one). It refuses with ZRQ_RES_ERR_UNSUPPORTED, the
+ * stand-in's "cannot solve" code, solving nothing and leaving no solution
+ * defined, a task with parts its solvers do not take (cones, ACCs over any
+ * other domain, disjunctive constraints, PSD variables, quadratic
+ * constraints, integer variables with a quadratic objective), and with
+ * ZRQ_RES_ERR_NOT_CONVEX a quadratic objective of the wrong curvature. An infeasible task gets a certificate
  * of primal infeasibility, an unbounded one of dual infeasibility (an
  * integer task the statuses only). The termination code is ZRQ_RES_OK when
  * the solver finished, ZRQ_RES_TRM_STOPPED when the progress callback
@@ -1183,7 +1600,8 @@ ZRQ_API int ZRQ_strtosk(ZRQtask_t task, const char* str, int32_t* sk);
  * log goes to the log stream. The run leaves its information items: the
  * response (the termination code, or the refusal), simplex iterations,
  * nodes and times, the bound and gaps of an integer search, and the
- * objective values of each solution (the solution violations stay 0). */
+ * solution information figures of each solution it produced (as
+ * ZRQ_updatesolutioninfo stores them). */
 ZRQ_API int ZRQ_optimizetrm(ZRQtask_t task, int32_t* trmcode);
 /* Succeeds on a task with nothing to convert (linear, integer); a task
  * with quadratic terms gets ZRQ_RES_ERR_UNSUPPORTED. */
@@ -1219,18 +1637,113 @@ ZRQ_API int ZRQ_basiscond(ZRQtask_t task, double* nrmbasis, double* nrminvbasis)
 
 /* Repair: relaxes the binding bounds by amounts of least weighted sum that
  * make the task feasible (weight arrays null: weight 1; weights are
- * nonnegative), writes the relaxed bounds into the task, one log line per
- * bound changed, and optimizes the repaired task. When that optimization
+ * nonnegative; ACC rows are kept as they are), writes the relaxed bounds
+ * into the task, one log line per bound changed, and optimizes the
+ * repaired task. When that optimization
  * ends early, its termination code is the response code and the bounds
  * are restored. */
 ZRQ_API int ZRQ_primalrepair(ZRQtask_t task, const double* wlc, const double* wuc, const double* wlx,
                              const double* wux);
 /* A new task, in the same environment, holding the part of the task that
  * the certificate of primal infeasibility in whichsol involves: every
- * constraint and variable, A, and of the bounds only the sides the
- * certificate uses (the others open); no objective, quadratic terms,
- * integer variables or solutions. The caller deletes it. */
+ * constraint and variable, A, the AFEs, domains and ACCs, and of the
+ * bounds only the sides the certificate uses (the others open); no
+ * objective, quadratic terms, integer variables or solutions. The caller
+ * deletes it. */
 ZRQ_API int ZRQ_getinfeasiblesubproblem(ZRQtask_t task, int32_t whichsol, ZRQtask_t* inftask);
+
+/* Batch optimization: the tasks one after the other on the calling
+ * thread, each exactly as ZRQ_optimizetrm solves it, with its own streams
+ * and progress callback. rcode[k] is the response code ZRQ_optimizetrm
+ * gives task k (ZRQ_RES_ERR_NULL_HANDLE for a null handle: the other tasks
+ * are still solved), trmcode[k] its termination code, or rcode[k] when
+ * that is not ZRQ_RES_OK. israce, maxtime and numthreads are accepted and
+ * not interpreted. The call fails only on its arguments, writing nothing:
+ * numtask negative ZRQ_RES_ERR_SIZE, a null array with tasks
+ * ZRQ_RES_ERR_NULL_ARGUMENT. */
+ZRQ_API int ZRQ_optimizebatch(ZRQenv_t env, int32_t israce, double maxtime, int32_t numthreads, int32_t numtask,
+                              const ZRQtask_t* task, int32_t* trmcode, int32_t* rcode);
+
+/* Sensitivity analysis on the optimal basis of the basic solution
+ * (ZRQ_SOL_BAS with solution status optimal, on the basis its keys name),
+ * for the task as it is now. Items are constraints (subi) and variables
+ * (subj); bounds are named by marks: */
+enum { ZRQ_MARK_LO = 0, ZRQ_MARK_UP = 1 };
+/* For bound marki[k] of constraint subi[k] and markj[k] of variable
+ * subj[k]: the left and right prices are the rates of change of the
+ * optimal objective, in the task's own sense, per unit increase of the
+ * bound, to the left and to the right of its value; the left and right
+ * ranges are how far the bound can decrease and increase while the basis
+ * stays optimal (INFINITY when unlimited).
+ *  - A bound the optimum rests on (the item is nonbasic at it): the price
+ *    is the item's reduced cost (a constraint's is its dual y); the ranges
+ *    end where a basic item reaches one of its bounds, and a lower bound
+ *    cannot rise above the item's upper one (nor an upper fall below).
+ *  - Every other bound, infinite ones included: price 0; a lower bound can
+ *    decrease without limit and increase up to the item's value, an upper
+ *    bound increase without limit and decrease down to it.
+ *  - An item whose two bounds are equal (or whose key is FIX) moves both
+ *    together, with either mark.
+ *  - One basis gives one price: on a side where a degenerate basis has
+ *    range 0, the price is still this basis's price.
+ * ZRQ_dualsensitivity: for the objective coefficient of variable subj[k],
+ * both prices are the variable's value, and the ranges are how far the
+ * coefficient can decrease and increase while the basis stays optimal.
+ * ZRQ_sensitivityreport writes the figures of every bound and objective
+ * coefficient as text on task stream whichstream (0 to 3, else
+ * ZRQ_RES_ERR_VALUE).
+ * Refusals, before anything is written: a negative count ZRQ_RES_ERR_SIZE,
+ * a null index or mark list with a count above 0
+ * ZRQ_RES_ERR_NULL_ARGUMENT, an index out of range ZRQ_RES_ERR_INDEX, an
+ * unknown mark ZRQ_RES_ERR_VALUE; then no optimal basic solution
+ * ZRQ_RES_ERR_UNDEF_SOLUTION, keys that name no nonsingular basis
+ * ZRQ_RES_ERR_BASIS. */
+ZRQ_API int ZRQ_primalsensitivity(ZRQtask_t task, int32_t numi, const int32_t* subi, const int32_t* marki,
+                                  int32_t numj, const int32_t* subj, const int32_t* markj, double* leftpricei,
+                                  double* rightpricei, double* leftrangei, double* rightrangei, double* leftpricej,
+                                  double* rightpricej, double* leftrangej, double* rightrangej);
+ZRQ_API int ZRQ_dualsensitivity(ZRQtask_t task, int32_t numj, const int32_t* subj, double* leftpricej,
+                                double* rightpricej, double* leftrangej, double* rightrangej);
+ZRQ_API int ZRQ_sensitivityreport(ZRQtask_t task, int32_t whichstream);
+
+/* Remote optimization. No connection is ever made: the one server is
+ * ZRQ_INPROCESS_SERVER, which solves in this process, and every other
+ * server gets ZRQ_RES_ERR_REMOTE_UNAVAILABLE from the five calls below.
+ * The second string (port or access string) is accepted and not
+ * interpreted; a null string gives ZRQ_RES_ERR_NULL_ARGUMENT.
+ *  - ZRQ_optimizermt optimizes the task as ZRQ_optimizetrm does.
+ *  - ZRQ_asyncoptimize copies the task and solves the copy on a thread of
+ *    the library's own, without streams or callbacks, and writes into
+ *    token (ZRQ_TOKEN_LEN + 1 bytes) the NUL-terminated token of the job:
+ *    1 to ZRQ_TOKEN_LEN letters and digits.
+ *  - ZRQ_asyncpoll: respavailable is 1 once the job is done, with resp the
+ *    response code of its solve and trm its termination code (resp when
+ *    the solve failed); before, all three are 0.
+ *  - ZRQ_asyncgetresult: the same; once the job is done, its solutions
+ *    replace those of the task it is called on and the token is forgotten.
+ *    That task must have the job task's constraints, variables, cones and
+ *    ACC rows in number, and PSD variables of the same orders, else
+ *    ZRQ_RES_ERR_INCONSISTENT (the token stays).
+ *  - ZRQ_asyncstop stops the job, waits for its thread and forgets the
+ *    token.
+ * Tokens belong to the process, not to a task: any task may poll, collect
+ * or stop a job. A token that no job holds gets ZRQ_RES_ERR_TOKEN_UNKNOWN.
+ * ZRQ_putfarsolverhost stores the host with the task (a clone keeps it);
+ * nothing connects to it. */
+#define ZRQ_INPROCESS_SERVER "inprocess"
+enum { ZRQ_TOKEN_LEN = 64 };
+enum {
+    ZRQ_RES_ERR_REMOTE_UNAVAILABLE = 1700, /* no remote optimization server can be reached */
+    ZRQ_RES_ERR_TOKEN_UNKNOWN = 1701       /* no asynchronous job holds the token */
+};
+ZRQ_API int ZRQ_optimizermt(ZRQtask_t task, const char* server, const char* port, int32_t* trmcode);
+ZRQ_API int ZRQ_asyncoptimize(ZRQtask_t task, const char* server, const char* port, char* token);
+ZRQ_API int ZRQ_asyncstop(ZRQtask_t task, const char* server, const char* port, const char* token);
+ZRQ_API int ZRQ_asyncpoll(ZRQtask_t task, const char* server, const char* port, const char* token,
+                          int32_t* respavailable, int32_t* resp, int32_t* trm);
+ZRQ_API int ZRQ_asyncgetresult(ZRQtask_t task, const char* server, const char* port, const char* token,
+                               int32_t* respavailable, int32_t* resp, int32_t* trm);
+ZRQ_API int ZRQ_putfarsolverhost(ZRQtask_t task, const char* host);
 
 #ifdef __cplusplus
 }

@@ -69,7 +69,23 @@ void replace_accs(task_data& d, const char* name, std::vector<int64_t> at, std::
     const auto twice = std::adjacent_find(sorted.begin(), sorted.end());
     if (twice != sorted.end())
         fail(ZRQ_RES_ERR_INCONSISTENT, "ACC %lld stands twice in %s.", static_cast<long long>(*twice), name);
+    // The solutions' doty rows follow, the last ACC first, so that the row
+    // starts of those before it stay as they were.
+    std::vector<int64_t> starts(d.accs.count(), 0);
+    for (int64_t k = 1; k < d.accs.count(); ++k) starts[k] = starts[k - 1] + d.accs[k - 1].rows();
+    std::vector<std::size_t> order(at.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::sort(order.begin(), order.end(), [&](std::size_t p, std::size_t q) { return at[p] > at[q]; });
+    for (std::size_t k : order)
+        d.sols.resize_acc_rows(starts[at[k]], d.accs[at[k]].rows(), replacements[k].rows());
     d.accs.replace(at, std::move(replacements));
+}
+
+void append_accs(task_data& d, std::vector<acc> added) {
+    int64_t rows = 0;
+    for (const acc& a : added) rows += a.rows();
+    d.accs.append(std::move(added));
+    d.sols.add_acc_rows(rows);
 }
 
 template <class Body>
@@ -95,8 +111,8 @@ int ZRQ_appendacc(ZRQtask_t task, int64_t domidx, int64_t numafeidx, const int64
     return task_call(task, "ZRQ_appendacc",
                      {{"domidx", domidx}, {"numafeidx", numafeidx}, {"afeidxlist", afeidxlist}, {"b", b}},
                      [&](zarqo::task& t) {
-                         t.data.accs.append(gather_accs(t.data, "domidx", 1, &domidx, numafeidx,
-                                                        afe_list(afeidxlist), b));
+                         append_accs(t.data, gather_accs(t.data, "domidx", 1, &domidx, numafeidx,
+                                                         afe_list(afeidxlist), b));
                      });
 }
 
@@ -106,8 +122,8 @@ int ZRQ_appendaccs(ZRQtask_t task, int64_t numaccs, const int64_t* domidxs, int6
                      {{"numaccs", numaccs}, {"domidxs", domidxs}, {"numafeidx", numafeidx},
                       {"afeidxlist", afeidxlist}, {"b", b}},
                      [&](zarqo::task& t) {
-                         t.data.accs.append(gather_accs(t.data, "domidxs", numaccs, domidxs, numafeidx,
-                                                        afe_list(afeidxlist), b));
+                         append_accs(t.data, gather_accs(t.data, "domidxs", numaccs, domidxs, numafeidx,
+                                                         afe_list(afeidxlist), b));
                      });
 }
 
@@ -115,8 +131,8 @@ int ZRQ_appendaccseq(ZRQtask_t task, int64_t domidx, int64_t numafeidx, int64_t 
     return task_call(task, "ZRQ_appendaccseq",
                      {{"domidx", domidx}, {"numafeidx", numafeidx}, {"afeidxfirst", afeidxfirst}, {"b", b}},
                      [&](zarqo::task& t) {
-                         t.data.accs.append(
-                             gather_accs(t.data, "domidx", 1, &domidx, numafeidx, afe_run(afeidxfirst), b));
+                         append_accs(t.data,
+                                     gather_accs(t.data, "domidx", 1, &domidx, numafeidx, afe_run(afeidxfirst), b));
                      });
 }
 
@@ -126,8 +142,8 @@ int ZRQ_appendaccsseq(ZRQtask_t task, int64_t numaccs, const int64_t* domidxs, i
                      {{"numaccs", numaccs}, {"domidxs", domidxs}, {"numafeidx", numafeidx},
                       {"afeidxfirst", afeidxfirst}, {"b", b}},
                      [&](zarqo::task& t) {
-                         t.data.accs.append(gather_accs(t.data, "domidxs", numaccs, domidxs, numafeidx,
-                                                        afe_run(afeidxfirst), b));
+                         append_accs(t.data, gather_accs(t.data, "domidxs", numaccs, domidxs, numafeidx,
+                                                         afe_run(afeidxfirst), b));
                      });
 }
 

@@ -16,6 +16,9 @@ int ZRQ_appendbarvars(ZRQtask_t task, int32_t num, const int32_t* dim) {
         for (int32_t k = 0; k < num; ++k)
             if (dim[k] < 1) fail(ZRQ_RES_ERR_SIZE, "PSD variable order dim[%d] is %d, below 1.", k, dim[k]);
         barvars.append(dim, num);
+        std::vector<int64_t> lengths(dim, dim + num);
+        for (int64_t& n : lengths) n = barvar_store::packed_length(static_cast<int32_t>(n));
+        t.data.sols.add_barvars(lengths);
         emit(t, ZRQ_STREAM_LOG, text("Appended %d PSD variables; the task has %d.\n", num, barvars.count()));
     });
 }
@@ -28,6 +31,7 @@ int ZRQ_removebarvars(ZRQtask_t task, int32_t num, const int32_t* subset) {
         d.names.of(item_kind::barvar).remove(marks);
         d.afes.renumber_barvars(renumbered);
         d.bars.renumber_barvars(renumbered);
+        d.sols.remove_barvars(marks);
         emit(t, ZRQ_STREAM_LOG, text("Removed %d PSD variables; the task has %d.\n", num, d.barvars.count()));
     });
 }

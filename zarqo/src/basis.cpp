@@ -3,26 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "basis.hpp"
 #include "calls.hpp"
-#include "dense.hpp"
 
 namespace zarqo {
 
-struct basis_factor {
-    int32_t numcon = 0;
-    std::vector<int32_t> items;  // B's column k: constraint i as i, variable j as numcon + j
-    std::vector<double> dense;   // B, column-major
-    lu_factor lu;
-};
-
-}  // namespace zarqo
-
-using namespace zarqo;
-
-namespace {
-
-// B from the keys of the basic solution: the columns of [A, -I] of the
-// basic items, constraints first.
 std::shared_ptr<basis_factor> factor_basis(const task_data& d) {
     const solution& s = d.sols.defined(ZRQ_SOL_BAS);
     auto f = std::make_shared<basis_factor>();
@@ -46,6 +31,12 @@ std::shared_ptr<basis_factor> factor_basis(const task_data& d) {
     if (!f->lu.factor(f->dense, m)) fail(ZRQ_RES_ERR_BASIS, "The basis of the basic solution is singular.");
     return f;
 }
+
+}  // namespace zarqo
+
+using namespace zarqo;
+
+namespace {
 
 void solve_with(const task& t, int32_t transp, int32_t numnz, int32_t* sub, double* val, int32_t* numnzout) {
     const int32_t m = t.data.numcon;

@@ -44,11 +44,10 @@ using logged_args = std::initializer_list<logged>;
 
 // Messages to whatever function the caller linked to a stream.
 void emit(const stream_links& links, int stream, const std::string& message);
-// A task's log stream stays silent at log level 0.
-inline void emit(const task& t, int stream, const std::string& message) {
-    if (stream == ZRQ_STREAM_LOG && t.params.integer[ZRQ_IPAR_LOG] <= 0) return;
-    emit(t.streams, stream, message);
-}
+// A task's messages also go to the file linked to their stream; its log
+// stream stays silent at log level 0.
+void emit(const task& t, int stream, const std::string& message);
+void close_stream_files(task& t);
 // An environment's messages also go to the file linked to their stream.
 void emit(const environment& e, int stream, const std::string& message);
 void close_stream_files(environment& e);
@@ -57,6 +56,9 @@ void close_stream_files(environment& e);
 bool report_progress(task& t, int32_t caller, bool with_items);
 
 namespace detail {
+
+// Set while the library calls its own exported functions.
+extern thread_local bool internal;
 
 void journal(const char* name, logged_args args, environment* env);
 // Runs the injected events of this call; throws the injected code.
@@ -95,14 +97,35 @@ int guarded(const char* name, task* t, environment* e, Body&& body) {
 
 }  // namespace detail
 
-// A task function: `body(task&)` runs unless the handle is null.
+// The library's own calls of its exported functions (a reader filling a
+// task through the setters) are no calls of the caller's: they leave no
+// journal line and run no injection.
+class internal_calls {
+public:
+    internal_calls() : outer_(detail::internal) { detail::internal = true; }
+    ~internal_calls() { detail::internal = outer_; }
+    internal_calls(const internal_calls&) = delete;
+    internal_calls& operator=(const internal_calls&) = delete;
+
+private:
+    bool outer_;
+};
+
+// The work of task function `name` without its journal line, for a
+// function that does another's work on each of several tasks.
 template <class Body>
-int task_call(ZRQtask_t handle, const char* name, logged_args args, Body&& body) {
+int task_work(ZRQtask_t handle, const char* name, Body&& body) {
     task* t = handle;
-    detail::journal(name, args, t ? t->env : nullptr);
     if (!t) return ZRQ_RES_ERR_NULL_HANDLE;
     detail::busy_task busy(*t);
     return detail::guarded(name, t, t->env, [&] { body(*t); });
+}
+
+// A task function: `body(task&)` runs unless the handle is null.
+template <class Body>
+int task_call(ZRQtask_t handle, const char* name, logged_args args, Body&& body) {
+    detail::journal(name, args, handle ? handle->env : nullptr);
+    return task_work(handle, name, std::forward<Body>(body));
 }
 
 // An environment function; a null handle stands for the global environment.

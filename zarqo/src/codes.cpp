@@ -32,7 +32,7 @@ constexpr code_text code_texts[] = {
     ZRQ_CODE(ZRQ_RES_ERR_FORMAT, "The data format or compression is unknown."),
     ZRQ_CODE(ZRQ_RES_ERR_WRITE, "The writer took fewer bytes than offered."),
     ZRQ_CODE(ZRQ_RES_ERR_MEMORY, "The library ran out of memory."),
-    ZRQ_CODE(ZRQ_RES_ERR_UNSUPPORTED, "The task has parts that the solvers do not take."),
+    ZRQ_CODE(ZRQ_RES_ERR_UNSUPPORTED, "Cannot solve: the task has parts that the solvers do not take."),
     ZRQ_CODE(ZRQ_RES_ERR_NOT_CONVEX, "The quadratic objective is not convex (concave when maximizing)."),
     ZRQ_CODE(ZRQ_RES_ERR_UNDEF_SOLUTION, "The solution is not defined."),
     ZRQ_CODE(ZRQ_RES_ERR_BASIS, "The basic solution names no nonsingular basis."),
@@ -46,6 +46,11 @@ constexpr code_text code_texts[] = {
     ZRQ_CODE(ZRQ_RES_ERR_FILE_READ, "A file cannot be read."),
     ZRQ_CODE(ZRQ_RES_ERR_FILE_WRITE, "A file cannot be written."),
     ZRQ_CODE(ZRQ_RES_ERR_STORE, "The task's stores are inconsistent."),
+    ZRQ_CODE(ZRQ_RES_ERR_MALFORMED, "A file or text does not follow its format, or its data make no task."),
+    ZRQ_CODE(ZRQ_RES_ERR_REMOTE_UNAVAILABLE,
+             "Remote optimization is unavailable: no server can be reached; only the server \"inprocess\" "
+             "solves, in this process."),
+    ZRQ_CODE(ZRQ_RES_ERR_TOKEN_UNKNOWN, "No asynchronous optimization job holds the token."),
 };
 
 #undef ZRQ_CODE

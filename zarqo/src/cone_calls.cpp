@@ -12,6 +12,7 @@ void log_count(const task& t, const char* what, int32_t n) {
 void append_cones(task& t, std::vector<cone> added) {
     const int32_t n = static_cast<int32_t>(added.size());
     t.data.cones.append(std::move(added));
+    t.data.sols.add_cones(n);
     log_count(t, "Appended", n);
 }
 
@@ -72,6 +73,7 @@ int ZRQ_removecones(ZRQtask_t task, int32_t num, const int32_t* subset) {
         const std::vector<bool> marks = marked_subset(num, subset, t.data.cones.count());
         t.data.cones.remove(marks);
         t.data.names.of(item_kind::cone).remove(marks);
+        t.data.sols.remove_cones(marks);
         log_count(t, "Removed", num);
     });
 }

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <utility>
 
+#include "calls.hpp"
+#include "lapack.hpp"
+
 namespace zarqo {
 namespace {
 
@@ -40,6 +43,21 @@ bool positive_semidefinite(std::vector<double> a, int64_t n) {
             for (int64_t i = k + 1; i < n; ++i) at(i, j) -= at(i, k) * at(j, k);
     }
     return true;
+}
+
+double smallest_eigenvalue(std::vector<double> a, int64_t n) {
+    if (n == 0) return 0.0;
+    const int order = static_cast<int>(n);
+    const char jobz = 'N', uplo = 'L';
+    std::vector<double> values(n);
+    int lwork = -1, info = 0;
+    double work_size = 0.0;
+    dsyev_(&jobz, &uplo, &order, a.data(), &order, values.data(), &work_size, &lwork, &info, 1, 1);
+    lwork = static_cast<int>(work_size);
+    std::vector<double> work(lwork);
+    dsyev_(&jobz, &uplo, &order, a.data(), &order, values.data(), work.data(), &lwork, &info, 1, 1);
+    if (info != 0) fail(ZRQ_RES_ERR_NOT_CONVERGED, "The eigenvalue iteration did not converge (%d).", info);
+    return values[0];  // ascending
 }
 
 bool lu_factor::factor(std::vector<double> a, int64_t n) {

@@ -1,5 +1,6 @@
 // Small dense linear algebra of the stand-in, on square column-major
-// matrices: a semidefiniteness test and an LU factor.
+// matrices: a semidefiniteness test, the smallest eigenvalue and an LU
+// factor.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,11 @@ namespace zarqo {
 // Whether the symmetric matrix a (both triangles given) of order n is
 // positive semidefinite, within a tolerance relative to its largest entry.
 bool positive_semidefinite(std::vector<double> a, int64_t n);
+
+// The smallest eigenvalue of the symmetric matrix a of order n (its lower
+// triangle is read), 0 for n = 0; ZRQ_RES_ERR_NOT_CONVERGED when LAPACK's
+// iteration fails.
+double smallest_eigenvalue(std::vector<double> a, int64_t n);
 
 // PA = LU with partial pivoting.
 class lu_factor {

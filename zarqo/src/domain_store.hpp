@@ -6,7 +6,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "zarqo.h"
+
 namespace zarqo {
+
+// The whole space and the orthants and point of zero: the domains whose
+// rows are linear rows (free, >= 0, <= 0, = 0) of the solve.
+inline bool is_linear_domain(int32_t type) {
+    return type == ZRQ_DOMAIN_R || type == ZRQ_DOMAIN_RPLUS || type == ZRQ_DOMAIN_RMINUS || type == ZRQ_DOMAIN_RZERO;
+}
 
 struct domain {
     int32_t type;

@@ -38,6 +38,11 @@ public:
     void write_row(int64_t afe, int32_t* var, double* val) const;
     // Every entry, by row and then variable.
     void write_all(int64_t* afe, int32_t* var, double* val) const;
+    // f(var, value) for every entry of row afe, in ascending variable order.
+    template <class F>
+    void for_each_in_row(int64_t afe, F&& f) const {
+        for (auto it = row_begin(afe), last = row_end(afe); it != last; ++it) f(it->first.second, it->second);
+    }
 
     // Drops the entries of removed variables; later variables move up.
     void remove_columns(const std::vector<bool>& removed);

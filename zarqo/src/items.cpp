@@ -55,6 +55,11 @@ void remove_variables(task_data& d, const std::vector<bool>& removed) {
     d.numvar -= marked(removed);
 }
 
-item_counts counts_of(const task_data& d) { return {d.numcon, d.numvar, cone_count(d), d.accs.rows()}; }
+item_counts counts_of(const task_data& d) {
+    item_counts n{d.numcon, d.numvar, cone_count(d), d.accs.rows(), {}};
+    n.barvar_lengths.reserve(d.barvars.dims.size());
+    for (int32_t dim : d.barvars.dims) n.barvar_lengths.push_back(barvar_store::packed_length(dim));
+    return n;
+}
 
 }  // namespace zarqo

@@ -90,7 +90,10 @@ int arm(const char* function, event ev) {
 
 namespace detail {
 
+thread_local bool internal = false;
+
 void journal(const char* name, logged_args args, environment* env) {
+    if (internal) return;
     const std::string line = journal_line(name, args);
     hooks& h = state();
     std::lock_guard<std::mutex> g(h.lock);
@@ -104,6 +107,7 @@ void journal(const char* name, logged_args args, environment* env) {
 }
 
 void inject(const char* name, task* t, environment* e) {
+    if (internal) return;
     std::vector<event> events;
     bool has_code = false;
     int32_t code = 0;

@@ -120,13 +120,22 @@ struct task {
     std::shared_ptr<const basis_factor> basis;
     int32_t last_code = 0;
     std::string last_message;
+    // Files that receive the messages of a stream besides its function.
+    std::array<std::FILE*, num_streams> stream_files{};
+    // What the last read of task data brought, for ZRQ_readsummary.
+    std::string read_summary;
 
     // Settings and bookkeeping: a clone copies them, replacing the task's
     // data keeps them.
     parameters params;
     information info;
     int64_t memory_peak = 0;  // the most task_bytes measured
+    std::string far_host;     // ZRQ_putfarsolverhost
 };
+
+// A new task in t's environment with a copy of its data and settings, and
+// no streams, callback or basis factor.
+task* copy_task(const task& t);
 
 environment& global_environment();
 void acquire(environment& e);

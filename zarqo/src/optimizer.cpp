@@ -12,6 +12,7 @@
 #include "information.hpp"
 #include "items.hpp"
 #include "program.hpp"
+#include "solution_quality.hpp"
 #include "solvable.hpp"
 
 namespace zarqo {
@@ -67,8 +68,25 @@ int32_t position_key(double v, double lower, double upper) {
 }
 
 void put_position_keys(solution& s, const program& p) {
-    for (int32_t i = 0; i < p.numcon; ++i) s.skc[i] = position_key(s.xc[i], p.row_lower[i], p.row_upper[i]);
+    for (int32_t i = 0; i < p.constraints(); ++i) s.skc[i] = position_key(s.xc[i], p.row_lower[i], p.row_upper[i]);
     for (int32_t j = 0; j < p.numvar; ++j) s.skx[j] = position_key(s.xx[j], p.col_lower[j], p.col_upper[j]);
+}
+
+// The point x of the program: xx, and xc from the constraints' rows.
+void put_point(solution& s, const program& p, std::vector<double> x, const std::vector<double>& activity) {
+    s.xx = std::move(x);
+    s.xc.assign(activity.begin(), activity.begin() + p.constraints());
+}
+
+// The multipliers of the program's rows: slc, suc and y of the
+// constraints, doty of the ACC rows (the lower less the upper one).
+void put_row_duals(solution& s, const program& p, const std::vector<double>& lower,
+                   const std::vector<double>& upper) {
+    const int32_t m = p.constraints();
+    s.slc.assign(lower.begin(), lower.begin() + m);
+    s.suc.assign(upper.begin(), upper.begin() + m);
+    for (int32_t i = 0; i < m; ++i) s.y[i] = s.slc[i] - s.suc[i];
+    for (int32_t r = 0; r < p.numacc_rows; ++r) s.doty[r] = lower[m + r] - upper[m + r];
 }
 
 // The continuous optimum with the multipliers its duals give.
@@ -77,15 +95,12 @@ solution optimum(const task_data& d, const program& p, const answer& a) {
     s.reset(counts_of(d));
     s.prosta = ZRQ_PRO_STA_PRIM_AND_DUAL_FEAS;
     s.solsta = ZRQ_SOL_STA_OPTIMAL;
-    s.xx = a.x;
-    s.xc = a.activity;
+    put_point(s, p, a.x, a.activity);
     multipliers m = multipliers_of(p, a);
-    s.slc = std::move(m.slc);
-    s.suc = std::move(m.suc);
+    put_row_duals(s, p, m.slc, m.suc);
     s.slx = std::move(m.slx);
     s.sux = std::move(m.sux);
-    for (int32_t i = 0; i < p.numcon; ++i) s.y[i] = s.slc[i] - s.suc[i];
-    if (a.row_keys.empty()) {
+    if (a.row_keys.empty() || p.numacc_rows > 0) {
         put_position_keys(s, p);
     } else {
         s.skc = a.row_keys;
@@ -100,8 +115,7 @@ solution integer_solution(const task_data& d, const program& p, const answer& a)
     if (a.status == outcome::optimal || a.status == outcome::feasible) {
         s.prosta = ZRQ_PRO_STA_PRIM_FEAS;
         s.solsta = a.status == outcome::optimal ? ZRQ_SOL_STA_INTEGER_OPTIMAL : ZRQ_SOL_STA_PRIM_FEAS;
-        s.xx = a.x;
-        s.xc = a.activity;
+        put_point(s, p, a.x, a.activity);
         s.bound = a.bound;
         put_position_keys(s, p);
     } else {
@@ -118,17 +132,14 @@ solution certificate(const task_data& d, const program& p) {
         s.reset(counts_of(d));
         s.prosta = ZRQ_PRO_STA_PRIM_INFEAS;
         s.solsta = ZRQ_SOL_STA_PRIM_INFEAS_CER;
-        s.slc = f->slc;
-        s.suc = f->suc;
+        put_row_duals(s, p, f->slc, f->suc);
         s.slx = f->slx;
         s.sux = f->sux;
-        for (int32_t i = 0; i < p.numcon; ++i) s.y[i] = s.slc[i] - s.suc[i];
     } else if (auto ray = dual_infeasibility_certificate(p)) {
         s.reset(counts_of(d));
         s.prosta = ZRQ_PRO_STA_DUAL_INFEAS;
         s.solsta = ZRQ_SOL_STA_DUAL_INFEAS_CER;
-        s.xx = *ray;
-        s.xc = p.times(s.xx);
+        put_point(s, p, *ray, p.times(*ray));
     }
     return s;
 }
@@ -153,7 +164,9 @@ int32_t keep_answer(task_data& d, const program& p, const answer& a) {
     const solution s = is_optimum(p, a) ? optimum(d, p, a) : certificate(d, p);
     if (!s.defined) return ZRQ_RES_TRM_STALL;
     sols.slots[ZRQ_SOL_ITR] = s;
-    if (p.q.empty()) sols.slots[ZRQ_SOL_BAS] = s;
+    // A basis of the constraints and variables alone would leave out the
+    // ACC rows: a task with ACCs gets no basic solution.
+    if (p.q.empty() && p.numacc_rows == 0) sols.slots[ZRQ_SOL_BAS] = s;
     return ZRQ_RES_OK;
 }
 
@@ -170,7 +183,7 @@ std::string outcome_line(const task_data& d, int32_t trmcode) {
 }
 
 // What the run leaves in the information items: its response, effort and
-// time, the bound of an integer search, and each solution's objectives.
+// time, the bound of an integer search, and each solution's figures.
 // The items of an earlier run go first.
 void record_information(task& t, const program* p, const answer* a, int32_t response, double seconds) {
     information& info = t.info;
@@ -198,12 +211,8 @@ void record_information(task& t, const program* p, const answer* a, int32_t resp
         set_int_info(t, ZRQ_IINF_SIM_DUAL_ITER, static_cast<int32_t>(std::min<int64_t>(a->iterations, INT32_MAX)));
     }
     if (p->q.empty()) set_long_info(t, ZRQ_LIINF_SIM_ITER, a->iterations);
-    for (int32_t which = 0; which < num_solutions; ++which) {
-        const solution& s = t.data.sols.slots[which];
-        if (!s.defined) continue;
-        set_double_info(t, solution_info_item(which, ZRQ_SOLINF_PRIMAL_OBJ), primal_objective(t.data, s));
-        set_double_info(t, solution_info_item(which, ZRQ_SOLINF_DUAL_OBJ), dual_objective(t.data, s, which));
-    }
+    for (int32_t which = 0; which < num_solutions; ++which)
+        if (t.data.sols.slots[which].defined) refresh_solution_info(t, which);
 }
 
 }  // namespace

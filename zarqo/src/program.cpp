@@ -53,6 +53,7 @@ program program_of(const task_data& d) {
     p.maximize = d.obj.maximize();
     p.q = d.quad.objective.terms();
     for (int32_t type : d.vartypes.types) p.integer.push_back(type == ZRQ_VAR_TYPE_INT);
+    add_acc_rows(p, d);
     return p;
 }
 

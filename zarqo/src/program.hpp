@@ -1,6 +1,9 @@
 // What the solver adapters take and give back, free of the task's stores:
 // a linear program, optionally with a quadratic objective and integer
 // variables, and the solver's answer.
+//
+// A task's program has a row per constraint and then a row per row of its
+// ACCs (all over linear domains), in ACC row order.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +17,9 @@ namespace zarqo {
 struct task_data;
 
 struct program {
-    int32_t numcon = 0;
+    int32_t numcon = 0;  // rows, the ACC rows included
     int32_t numvar = 0;
+    int32_t numacc_rows = 0;  // the last rows
     // A by columns, as matrix::export_columns gives it.
     std::vector<int64_t> starts{0};
     std::vector<int32_t> rows;
@@ -27,6 +31,7 @@ struct program {
     std::vector<qterm> q;  // the objective's lower triangle
     std::vector<char> integer;
 
+    int32_t constraints() const { return numcon - numacc_rows; }
     bool any_integer() const;
     void add_column(double lower, double upper, double cost_value);
     // Ax.
@@ -36,8 +41,14 @@ struct program {
 };
 
 // The task as a program: its bounds in force, A, c, Q, the sense and the
-// integer variables.
+// integer variables, and its ACC rows. Fails with ZRQ_RES_ERR_SIZE when
+// the rows do not fit in 32 bits.
 program program_of(const task_data& d);
+// Appends the ACC rows of the task to its program: ACC row r, with AFE a_r
+// and constant b_r, becomes (F x)[a_r] free, >= b_r - g[a_r], <= or = it,
+// as its domain is the whole space, the non-negative or non-positive
+// orthant or the zero point. Only for tasks whose ACCs are all linear.
+void add_acc_rows(program& p, const task_data& d);
 
 enum class outcome {
     optimal,

@@ -69,6 +69,11 @@ public:
     void for_each(F&& f) const {
         for (const auto& [k, terms] : entries_) f(k.first, k.second, terms);
     }
+    // f(barvar, terms) for every entry of a row, in ascending barvar order.
+    template <class F>
+    void for_each_in_row(Row row, F&& f) const {
+        for (auto it = first(row), end = last(row); it != end; ++it) f(it->first.second, it->second);
+    }
     // The terms of entry (row, barvar); null when there is none.
     const weighted_sum* find(Row row, int32_t barvar) const {
         auto it = entries_.find({row, barvar});

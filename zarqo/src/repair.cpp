@@ -34,8 +34,9 @@ struct relaxation {
 
 // The repair program: the task's rows l <= a x + v_l - v_u <= u and, for
 // each variable with a binding bound, l <= x + v_l - v_u <= u, x free;
-// each v >= 0 with its weight as cost. The columns after the variables
-// are the relaxations, in the order of `out`.
+// each v >= 0 with its weight as cost. The ACC rows have no weights and
+// stay as they are. The columns after the variables are the relaxations,
+// in the order of `out`.
 program repair_program(const program& p, const weights& w, std::vector<relaxation>& out) {
     program r;
     std::vector<int32_t> bound_row(p.numvar, -1);
@@ -66,7 +67,7 @@ program repair_program(const program& p, const weights& w, std::vector<relaxatio
         r.add_column(0.0, INFINITY, cost);
         out.push_back(what);
     };
-    for (int32_t i = 0; i < p.numcon; ++i) {
+    for (int32_t i = 0; i < p.constraints(); ++i) {
         if (std::isfinite(p.row_lower[i])) relax(i, {true, i, true}, weight(w.lc, i));
         if (std::isfinite(p.row_upper[i])) relax(i, {true, i, false}, weight(w.uc, i));
     }

@@ -93,6 +93,12 @@ std::string infeasibility_report(const task_data& d, int32_t whichsol) {
             side("Variable", j, "lower", d.var_bounds[j].lower, s.slx[j]);
             side("Variable", j, "upper", d.var_bounds[j].upper, s.sux[j]);
         }
+        const int64_t rows = static_cast<int64_t>(s.doty.size());
+        d.accs.for_each_row([&](int64_t row, int64_t afe, double b) {
+            if (row < rows && s.doty[row] != 0.0)
+                out += text("  ACC row %lld: b - g %.10g, multiplier %.10g\n", static_cast<long long>(row),
+                            b - d.afes.g[afe], s.doty[row]);
+        });
     } else if (s.solsta == ZRQ_SOL_STA_DUAL_INFEAS_CER) {
         out = "The direction along which the objective improves without end:\n";
         for (int32_t j = 0; j < d.numvar; ++j)

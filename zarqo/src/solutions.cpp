@@ -9,6 +9,8 @@
 
 #include "calls.hpp"
 #include "items.hpp"
+#include "solution_access.hpp"
+#include "solution_values.hpp"
 
 namespace zarqo {
 namespace {
@@ -44,12 +46,24 @@ void solution::reset(const item_counts& n) {
     for (values v : constraint_values) (this->*v).assign(n.numcon, 0.0);
     for (values v : variable_values) (this->*v).assign(n.numvar, 0.0);
     doty.assign(n.accntot, 0.0);
+    for (auto* psd : {&barx, &bars}) {
+        psd->resize(n.barvar_lengths.size());
+        for (std::size_t j = 0; j < n.barvar_lengths.size(); ++j) (*psd)[j].assign(n.barvar_lengths[j], 0.0);
+    }
 }
 
 void solution::fit(const item_counts& n) {
     if (!defined) return;
+    skc.resize(n.numcon, ZRQ_SK_UNK);
+    skx.resize(n.numvar, ZRQ_SK_UNK);
     skn.resize(n.numcone, ZRQ_SK_UNK);
+    for (values v : constraint_values) (this->*v).resize(n.numcon, 0.0);
+    for (values v : variable_values) (this->*v).resize(n.numvar, 0.0);
     doty.resize(n.accntot, 0.0);
+    for (auto* psd : {&barx, &bars}) {
+        psd->resize(n.barvar_lengths.size());
+        for (std::size_t j = 0; j < n.barvar_lengths.size(); ++j) (*psd)[j].resize(n.barvar_lengths[j], 0.0);
+    }
 }
 
 int64_t solution::bytes() const {
@@ -57,6 +71,8 @@ int64_t solution::bytes() const {
     for (const auto* v : {&skc, &skx, &skn}) n += static_cast<int64_t>(v->capacity() * sizeof(int32_t));
     for (const auto* v : {&xc, &xx, &y, &slc, &suc, &slx, &sux, &snx, &doty})
         n += static_cast<int64_t>(v->capacity() * sizeof(double));
+    for (const auto* psd : {&barx, &bars})
+        for (const std::vector<double>& v : *psd) n += static_cast<int64_t>(v.capacity() * sizeof(double));
     return n;
 }
 
@@ -99,10 +115,50 @@ void solutions::remove_variables(const std::vector<bool>& removed) {
         if (s.defined) shrink(s, variable_keys, variable_values, removed);
 }
 
+void solutions::add_cones(int32_t n) {
+    for (solution& s : slots)
+        if (s.defined) s.skn.resize(s.skn.size() + n, ZRQ_SK_UNK);
+}
+
+void solutions::remove_cones(const std::vector<bool>& removed) {
+    for (solution& s : slots)
+        if (s.defined) erase_marked(s.skn, removed);
+}
+
+void solutions::add_barvars(const std::vector<int64_t>& lengths) {
+    for (solution& s : slots)
+        if (s.defined)
+            for (auto* psd : {&s.barx, &s.bars})
+                for (int64_t n : lengths) psd->emplace_back(n, 0.0);
+}
+
+void solutions::remove_barvars(const std::vector<bool>& removed) {
+    for (solution& s : slots)
+        if (s.defined)
+            for (auto* psd : {&s.barx, &s.bars}) erase_marked(*psd, removed);
+}
+
+void solutions::resize_acc_rows(int64_t start, int64_t old_rows, int64_t rows) {
+    for (solution& s : slots) {
+        // One that fell out of step is fitted when it is next used.
+        if (!s.defined || static_cast<int64_t>(s.doty.size()) < start + old_rows) continue;
+        auto at = s.doty.begin() + start;
+        if (rows < old_rows)
+            s.doty.erase(at + rows, at + old_rows);
+        else
+            s.doty.insert(at + old_rows, rows - old_rows, 0.0);
+    }
+}
+
+void solutions::add_acc_rows(int64_t n) {
+    for (solution& s : slots)
+        if (s.defined) s.doty.resize(s.doty.size() + n, 0.0);
+}
+
 double primal_objective(const task_data& d, const solution& s) {
     double sum = d.obj.cfix;
     for (int32_t j = 0; j < d.numvar; ++j) sum += d.obj.c[j] * s.xx[j];
-    return sum + d.quad.objective.half_form(s.xx.data());
+    return sum + d.quad.objective.half_form(s.xx.data()) + barc_dot(d, s);
 }
 
 double dual_objective(const task_data& d, const solution& s, int32_t whichsol) {
@@ -114,7 +170,7 @@ double dual_objective(const task_data& d, const solution& s, int32_t whichsol) {
     };
     for (int32_t i = 0; i < d.numcon; ++i) add(d.con_bounds[i], s.slc[i], s.suc[i]);
     for (int32_t j = 0; j < d.numvar; ++j) add(d.var_bounds[j], s.slx[j], s.sux[j]);
-    return sum;
+    return sum + acc_dual_objective(d, s);
 }
 
 const char* solution_name(int32_t whichsol) {
@@ -137,6 +193,31 @@ const char* prosta_name(int32_t prosta) {
     return prosta >= 0 && prosta <= ZRQ_PRO_STA_PRIM_INFEAS_OR_UNBOUNDED ? names[prosta] : "?";
 }
 
+void require_key(int32_t sk, const char* name, int64_t index) {
+    if (sk >= ZRQ_SK_UNK && sk <= ZRQ_SK_INF) return;
+    if (index < 0) fail(ZRQ_RES_ERR_VALUE, "Argument %s is %d, no status key.", name, sk);
+    fail(ZRQ_RES_ERR_VALUE, "%s[%lld] is %d, no status key.", name, static_cast<long long>(index), sk);
+}
+
+solution& fitted(task& t, int32_t whichsol) {
+    solution& s = t.data.sols.at(whichsol);
+    s.fit(counts_of(t.data));
+    return s;
+}
+
+const solution& readable(task& t, int32_t whichsol) {
+    fitted(t, whichsol);
+    return t.data.sols.defined(whichsol);
+}
+
+solution& changed_slot(task& t, int32_t whichsol) {
+    solution& s = fitted(t, whichsol);
+    if (!s.defined) s.reset(counts_of(t.data));
+    s.prosta = ZRQ_PRO_STA_UNKNOWN;
+    s.solsta = ZRQ_SOL_STA_UNKNOWN;
+    return s;
+}
+
 }  // namespace zarqo
 
 using namespace zarqo;
@@ -144,12 +225,6 @@ using namespace zarqo;
 namespace {
 
 const char* const key_names[] = {"UNK", "BAS", "SUPBAS", "LOW", "UPR", "FIX", "INF"};
-
-void require_key(int32_t sk, const char* name, int64_t index = -1) {
-    if (sk >= ZRQ_SK_UNK && sk <= ZRQ_SK_INF) return;
-    if (index < 0) fail(ZRQ_RES_ERR_VALUE, "Argument %s is %d, no status key.", name, sk);
-    fail(ZRQ_RES_ERR_VALUE, "%s[%lld] is %d, no status key.", name, static_cast<long long>(index), sk);
-}
 
 // The caller's arrays in the order of the solution's; any may be null.
 template <class Key, class Value>
@@ -177,31 +252,13 @@ void pair_up(S& s, const A& a, F&& f) {
     f(s.doty, a.doty);
 }
 
-// The slot asked for, its arrays fitted to the items held now.
-solution& fitted(task& t, int32_t whichsol) {
-    solution& s = t.data.sols.at(whichsol);
-    s.fit(counts_of(t.data));
-    return s;
-}
-
 void get_solution(task& t, int32_t whichsol, int32_t* prosta, int32_t* solsta, const solution_out& a) {
-    fitted(t, whichsol);
-    const solution& s = t.data.sols.defined(whichsol);
+    const solution& s = readable(t, whichsol);
     put(prosta, s.prosta);
     put(solsta, s.solsta);
     pair_up(s, a, [](const auto& from, auto* to) {
         if (to) std::copy(from.begin(), from.end(), to);
     });
-}
-
-// The slot to change: defined first when it is not; its statuses become
-// unknown, as values put by the caller are not known to be optimal.
-solution& changed_slot(task& t, int32_t whichsol) {
-    solution& s = fitted(t, whichsol);
-    if (!s.defined) s.reset(counts_of(t.data));
-    s.prosta = ZRQ_PRO_STA_UNKNOWN;
-    s.solsta = ZRQ_SOL_STA_UNKNOWN;
-    return s;
 }
 
 void put_solution(task& t, int32_t whichsol, const solution_in& a) {

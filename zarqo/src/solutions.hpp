@@ -17,6 +17,7 @@ struct item_counts {
     int32_t numvar = 0;
     int32_t numcone = 0;
     int64_t accntot = 0;
+    std::vector<int64_t> barvar_lengths;  // the packed length of each PSD variable
 };
 
 struct solution {
@@ -27,13 +28,15 @@ struct solution {
     std::vector<double> xc, xx, y, slc, suc;  // per constraint (xc, y, slc, suc) or variable (xx)
     std::vector<double> slx, sux, snx;        // per variable
     std::vector<double> doty;                 // per ACC row
+    // Per PSD variable, its packed lower triangle (column by column).
+    std::vector<std::vector<double>> barx, bars;
     // The integer solution's dual objective: the best bound proved.
     double bound = 0.0;
 
     // Defined, with zero values, unknown keys and statuses.
     void reset(const item_counts& n);
-    // skn and doty to the cones and ACC rows held now (the other arrays
-    // follow their items as they change).
+    // Every array to the items held now. The arrays follow their items as
+    // they change; this only guards against a store changed behind them.
     void fit(const item_counts& n);
     int64_t bytes() const;
     bool is_certificate() const {
@@ -69,14 +72,24 @@ struct solutions {
     void add_variables(int32_t n);
     void remove_constraints(const std::vector<bool>& removed);
     void remove_variables(const std::vector<bool>& removed);
+    void add_cones(int32_t n);
+    void remove_cones(const std::vector<bool>& removed);
+    void add_barvars(const std::vector<int64_t>& lengths);
+    void remove_barvars(const std::vector<bool>& removed);
+    // The rows of the ACC whose rows start at `start` become `rows` many:
+    // those it keeps keep their values, new ones are zero, those after it
+    // move along.
+    void resize_acc_rows(int64_t start, int64_t old_rows, int64_t rows);
+    void add_acc_rows(int64_t n);
 };
 
 struct task_data;
 
-// c'xx + cfix + 1/2 xx'Q xx.
+// c'xx + cfix + 1/2 xx'Q xx + <barC, barX>.
 double primal_objective(const task_data& d, const solution& s);
 // blc'slc - buc'suc + blx'slx - bux'sux + cfix - 1/2 xx'Q xx over the
-// binding bounds; the integer solution's proved bound.
+// binding bounds, plus (b - g)'doty over the ACC rows; the integer
+// solution's proved bound.
 double dual_objective(const task_data& d, const solution& s, int32_t whichsol);
 
 const char* solution_name(int32_t whichsol);

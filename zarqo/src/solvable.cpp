@@ -8,8 +8,13 @@ namespace zarqo {
 
 void require_solvable(const task_data& d) {
     if (d.cones.count() > 0) fail(ZRQ_RES_ERR_UNSUPPORTED, "The task has cones, which the solvers do not take.");
-    if (d.accs.count() > 0)
-        fail(ZRQ_RES_ERR_UNSUPPORTED, "The task has affine conic constraints, which the solvers do not take.");
+    for (int64_t k = 0; k < d.accs.count(); ++k) {
+        const int32_t type = d.domains.domains[d.accs[k].domain].type;
+        if (!is_linear_domain(type))
+            fail(ZRQ_RES_ERR_UNSUPPORTED,
+                 "ACC %lld is over a conic domain (type %d), which the solvers do not take.",
+                 static_cast<long long>(k), type);
+    }
     if (d.djcs.count() > 0)
         fail(ZRQ_RES_ERR_UNSUPPORTED, "The task has disjunctive constraints, which the solvers do not take.");
     if (d.barvars.count() > 0)

@@ -41,6 +41,13 @@ public:
         if (val) std::copy_n(val_.begin() + m.start, m.nz, val);
     }
 
+    // f(subi, subj, value) for every triplet of matrix idx, as given.
+    template <class F>
+    void for_each(int64_t idx, F&& f) const {
+        const matrix& m = matrices_[idx];
+        for (int64_t k = m.start; k < m.start + m.nz; ++k) f(subi_[k], subj_[k], val_[k]);
+    }
+
 private:
     struct matrix {
         int32_t dim;

@@ -7,8 +7,20 @@
 
 namespace zarqo {
 
+task* copy_task(const task& t) {
+    auto made = std::make_unique<zrq_task_s>();
+    made->env = t.env;
+    made->data = t.data;
+    made->params = t.params;
+    made->info = t.info;
+    made->far_host = t.far_host;
+    acquire(*t.env);
+    return made.release();
+}
+
 void release(task& t) {
     environment* e = t.env;
+    close_stream_files(t);
     delete static_cast<zrq_task_s*>(&t);
     if (e) release(*e);
 }
@@ -22,13 +34,7 @@ extern "C" {
 int ZRQ_clonetask(ZRQtask_t task, ZRQtask_t* clone) {
     return task_call(task, "ZRQ_clonetask", {{"clone", clone}}, [&](zarqo::task& t) {
         require_array("clone", clone, 1);
-        auto made = std::make_unique<zrq_task_s>();
-        made->env = t.env;
-        made->data = t.data;
-        made->params = t.params;
-        made->info = t.info;
-        acquire(*t.env);
-        *clone = made.release();
+        *clone = static_cast<zrq_task_s*>(copy_task(t));
         emit(t, ZRQ_STREAM_LOG,
              text("Cloned the task: %d constraints, %d variables, %lld nonzeros.\n", t.data.numcon, t.data.numvar,
                   static_cast<long long>(t.data.a.nonzeros())));

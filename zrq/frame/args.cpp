@@ -4,6 +4,7 @@
 #include <new>
 
 #include "errors.hpp"
+#include "objects.hpp"
 
 namespace zrq {
 
@@ -35,7 +36,10 @@ bool resize_bytearray(PyObject* object, int64_t count, Py_ssize_t width) {
 }  // namespace
 
 bool bytearray_argument::resize(int64_t count, Py_ssize_t width) {
-    if (!resize_bytearray(object, count, width)) return false;
+    return resize_bytearray(object, count, width) && view();
+}
+
+bool bytearray_argument::view() {
     view_ = PyMemoryView_FromObject(object);
     return view_ != nullptr;
 }
@@ -81,6 +85,23 @@ bool string_list::check() {
         return memory_error();
     }
     for (int64_t k = 0; k < n; ++k) table_[k] = bytes + offsets[k];
+    return true;
+}
+
+bool task_list::check() {
+    if (object == Py_None) return true;
+    if (!PyList_Check(object)) return value_error("Expected a list object for argument ", name);
+    const Py_ssize_t n = PyList_GET_SIZE(object);
+    try {
+        handles_.reserve(static_cast<size_t>(n));
+    } catch (const std::bad_alloc&) {
+        return memory_error();
+    }
+    for (Py_ssize_t k = 0; k < n; ++k) {
+        PyObject* item = PyList_GET_ITEM(object, k);
+        if (!Py_IS_TYPE(item, &TaskType)) return value_error("Expected a list of Tasks for argument ", name);
+        handles_.push_back(reinterpret_cast<Task*>(item)->task);
+    }
     return true;
 }
 

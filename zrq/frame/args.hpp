@@ -16,10 +16,13 @@
 //   string_list   a list of strings as two arguments under one name: int64
 //                 offsets into a byte buffer, both memoryviews; None for
 //                 either is an absent list
+//   task_list     a list of Task objects, or None for none, handed to the
+//                 library as a table of their task handles
 //
 // Twin methods share one body written over a variant V: out<V, T> is
 // output<T> in the memoryview variant and bytearray<T> in the bytearray
-// variant.
+// variant; in<V, T>, an input that the bytearray variant takes as a
+// bytearray holding the values, is array<T> and filled_bytearray<T>.
 #pragma once
 
 #include <Python.h>
@@ -28,6 +31,8 @@
 #include <string_view>
 #include <tuple>
 #include <vector>
+
+#include "zarqo.h"
 
 namespace zrq {
 
@@ -90,6 +95,9 @@ public:
     bool is_bytearray() const { return PyByteArray_Check(object); }
     // Resizes to count items of `width` bytes and views the result.
     bool resize(int64_t count, Py_ssize_t width);
+    // Views it as it is.
+    bool view();
+    Py_ssize_t byte_size() const { return PyByteArray_GET_SIZE(object); }
     // Resizes to count items of `width` bytes and copies them from data;
     // no view is kept.
     bool assign(const void* data, int64_t count, Py_ssize_t width);
@@ -106,6 +114,11 @@ template <class T>
 struct bytearray : bytearray_argument {
     operator T*() const { return static_cast<T*>(data()); }
 };
+
+// A bytearray that holds the values of an input: lent as it is, never
+// resized, so it must hold exactly the count of them.
+template <class T>
+struct filled_bytearray : bytearray<T> {};
 
 class name_buffer : public bytearray<char> {
 public:
@@ -141,15 +154,35 @@ private:
     std::vector<const char*> table_;
 };
 
+// The table is made when the argument is tested, from the handles the
+// objects hold then: a list (or subclass) of objects of exactly type Task.
+class task_list : public argument {
+public:
+    static constexpr int inputs = 1;
+    bool check();
+    int64_t size() const { return static_cast<int64_t>(handles_.size()); }
+    // Null for no tasks.
+    operator const ZRQtask_t*() const { return handles_.empty() ? nullptr : handles_.data(); }
+
+private:
+    std::vector<ZRQtask_t> handles_;
+};
+
 struct memoryviews {
     template <class T>
     using kind = output<T>;
+    template <class T>
+    using input = array<T>;
 };
 struct bytearrays {
     template <class T>
     using kind = bytearray<T>;
+    template <class T>
+    using input = filled_bytearray<T>;
 };
 template <class V, class T>
 using out = typename V::template kind<T>;
+template <class V, class T>
+using in = typename V::template input<T>;
 
 }  // namespace zrq

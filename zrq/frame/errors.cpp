@@ -9,6 +9,11 @@ bool type_error(const char* prefix, const char* name, const char* suffix) {
     return false;
 }
 
+bool value_error(const char* prefix, const char* name) {
+    PyErr_Format(PyExc_ValueError, "%s%s", prefix, name);
+    return false;
+}
+
 bool memory_error() {
     PyErr_SetString(PyExc_MemoryError, "Failed to allocate memory");
     return false;

@@ -66,6 +66,17 @@ method& method::size_bytearray(bytearray_argument& b, int64_t n, Py_ssize_t widt
     return *this;
 }
 
+method& method::hold_bytearray(bytearray_argument& b, int64_t n, Py_ssize_t width) {
+    if (!expect_bytearray(b)) return *this;
+    // Resizing would drop values the caller gave or lend bytes nobody set.
+    if (n < 0 || n > PY_SSIZE_T_MAX / width || b.byte_size() != static_cast<Py_ssize_t>(n) * width) {
+        type_error("Array is too short in argument ", b.name);
+        return fail();
+    }
+    if (!b.view()) return fail();
+    return *this;
+}
+
 int64_t method::slice_length(int64_t first, int64_t last) {
     int64_t n = 0;
     if (__builtin_sub_overflow(last, first, &n)) return last < first ? INT64_MIN : INT64_MAX;

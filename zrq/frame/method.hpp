@@ -103,11 +103,16 @@ public:
     }
 
     // Exact length n: a memoryview (input or output) that is not None must
-    // have n entries; a bytearray is resized to n items.
+    // have n entries; a bytearray output is resized to n items.
     method& length(memoryview_argument& a, int64_t n);
     template <class T>
     method& length(bytearray<T>& b, int64_t n) {
         return size_bytearray(b, n, sizeof(T), "Array is too short in argument ", "");
+    }
+    // A bytearray of input values must hold n items already.
+    template <class T>
+    method& length(filled_bytearray<T>& b, int64_t n) {
+        return hold_bytearray(b, n, sizeof(T));
     }
     // An enum array of fixed length n: None is refused, the message differs.
     method& keys(memoryview_argument& a, int64_t n);
@@ -226,6 +231,7 @@ private:
     bool expect_bytearray(const memoryview_argument&) { return !stopped(); }
     method& size_bytearray(bytearray_argument& b, int64_t n, Py_ssize_t width, const char* prefix,
                            const char* suffix);
+    method& hold_bytearray(bytearray_argument& b, int64_t n, Py_ssize_t width);
     // Positions begin to begin + count - 1 (count > 0) inside sub and val.
     bool payload_fits(int64_t begin, int64_t count, const memoryview_argument& sub, const memoryview_argument& val);
     // A length group's failures: lengths that differ, a count beyond int32.

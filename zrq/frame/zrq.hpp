@@ -51,7 +51,8 @@
 //                          not compile), handles and arrays convert
 //   length(), keys(),      sized outputs, slice and fixed lengths (int32
 //   slice(), slice_keys()  or int64 bounds); a bytearray is type-tested
-//                          and resized here
+//                          and resized here (one of input values,
+//                          in<V, T>, must hold them already)
 //   at_least(),            inputs the library reads n entries of: None
 //   keys_at_least()        and longer pass, shorter are refused
 //   group(), group32()     length groups, int64 or int32 counts

@@ -6,9 +6,9 @@ import random
 
 import pytest
 
-from constant_operands import expression, random_expression, random_params
-from param_operands import (assert_param_result_writes, assert_values, call, column_group_starts, diagonal_of,
-                            expression_times_param_reference, expression_with_param_matrix, param_matrix,
+from constant_operands import expression, random_expression
+from param_operands import (assert_param_result_writes, assert_values_at_random_params, call, column_group_starts,
+                            diagonal_of, expression_times_param_reference, expression_with_param_matrix, param_matrix,
                             place_column_order, product_terms, random_param_matrix, read_param_result, reserve,
                             terms_of)
 
@@ -82,9 +82,7 @@ def test_product_equals_dense_reference(sparse, programs, seed):
     p = random_param_matrix(rng, inner, cols, NPARAMS)
     result, _ = run_product(e, p)
     assert [linear for linear, _ in result] == expected_pattern(e, p)
-    for _ in range(2):
-        params = random_params(rng)
-        assert_values(result, expression_times_param_reference(e, p, params), params)
+    assert_values_at_random_params(rng, result, lambda params: expression_times_param_reference(e, p, params))
 
 
 @pytest.mark.parametrize("seed", range(15))
@@ -98,9 +96,8 @@ def test_diagonal_equals_dense_reference(programs, seed):
     p = random_param_matrix(rng, m, n, NPARAMS)
     _, result = run_diagonal(e, p)
     assert [c for c, _ in result] == sorted({key % p.cols for key in p.keys})
-    for _ in range(2):
-        params = random_params(rng)
-        assert_values(result, diagonal_of(expression_times_param_reference(e, p, params), p.cols), params)
+    assert_values_at_random_params(
+        rng, result, lambda params: diagonal_of(expression_times_param_reference(e, p, params), p.cols))
 
 
 @pytest.mark.parametrize("seed", range(8))

@@ -6,10 +6,11 @@ import random
 
 import pytest
 
-from constant_operands import expression, random_expression, random_params
-from param_operands import (assert_param_result_writes, assert_values, call, expression_with_param_matrix, param_matrix,
-                            param_times_expression_reference, product_terms, random_param_matrix, read_param_result,
-                            reserve, row_group_starts, terms_of)
+from constant_operands import expression, random_expression
+from param_operands import (assert_param_result_writes, assert_values_at_random_params, call,
+                            expression_with_param_matrix, param_matrix, param_times_expression_reference,
+                            product_terms, random_param_matrix, read_param_result, reserve, row_group_starts,
+                            terms_of)
 from stacks import INT32_SENTINEL
 
 NPARAMS = 3
@@ -73,9 +74,7 @@ def test_product_equals_dense_reference(fill, programs, seed):
     stacks, layout, counts = run_product(fill, e, p)
     result = read_param_result(stacks, layout, counts, fixed_terms=False)
     assert [linear for linear, _ in result] == expected_pattern(fill, e, p)
-    for _ in range(2):
-        params = random_params(rng)
-        assert_values(result, param_times_expression_reference(p, e, params), params)
+    assert_values_at_random_params(rng, result, lambda params: param_times_expression_reference(p, e, params))
 
 
 @pytest.mark.parametrize("seed", range(8))
@@ -186,8 +185,7 @@ def test_dense_table_terms_build_the_product(programs, seed):
     assert_param_result_writes(stacks, layout, counts, programs, fixed_terms=True)
     result = read_param_result(stacks, layout, counts, fixed_terms=True)
     assert all(c == 0.0 for _, terms in result for _, c, _ in terms)
-    params = random_params(rng)
-    assert_values(result, param_times_expression_reference(p, e, params), params)
+    assert_values_at_random_params(rng, result, lambda params: param_times_expression_reference(p, e, params), times=1)
 
 
 def test_dense_table_term_of_an_element_without_entries():

@@ -9,6 +9,7 @@ import pytest
 
 import fragments
 from _buffer_probe import Probe
+from axis_sort import radix_sorted
 from stacks import INT32_SENTINEL, INT64_SENTINEL, i32, i64, int32_stack, int64_stack
 
 largest_nd = fragments._c_closure_228     # (n, nds, seed)
@@ -30,11 +31,6 @@ offsets = fragments._c_closure_236        # (nops, offset, sdims)
 remap_all = fragments._c_closure_238      # (rdimsize, inner, pos, nops, numnz, offset, rsp, sdims)
 remap_one = fragments._c_closure_297      # (remap, inner, rdimsize, dimsizes, k, itemsizes, n, pos, base, sp)
 shift_one = fragments._c_closure_235      # (k, pos, delta, numnz, rsp)
-# the axis radix sort, set B
-identity = fragments._c_closure_237
-zero_b, count_b, prefix_b, scatter_b = (fragments._c_closure_241, fragments._c_closure_242,
-                                        fragments._c_closure_243, fragments._c_closure_244)
-strides_b, bucket_bound = fragments._c_closure_240, fragments._c_closure_239
 
 
 def objects(*entries):
@@ -337,23 +333,6 @@ def stacked_by_kernels(nd, d, operands):
         assert (shifted == rsp).all()
     assert (rsp[:pos] == INT64_SENTINEL).all() and (rsp[pos + nnz:] == INT64_SENTINEL).all()
     return flag, list(rshape), list(dimsizes), list(offset), rsp[pos:pos + nnz]
-
-
-def radix_sorted(pattern, rshape):
-    n, nd = len(pattern), len(rshape)
-    shape, s = i32(rshape), int64_stack(nd)
-    s[nd - 1] = 1
-    strides_b(nd, shape, s)
-    ptr = int32_stack(bucket_bound(0, nd, shape) + 1)
-    cur, tgt = int32_stack(n), int32_stack(n)
-    identity(cur, n)
-    for d in reversed(range(nd)):
-        zero_b(d, ptr, shape)
-        count_b(d, ptr, n, shape, pattern, s)
-        prefix_b(d, ptr, shape)
-        scatter_b(cur, d, ptr, n, shape, pattern, s, tgt)
-        cur, tgt = tgt, cur
-    return list(cur)
 
 
 @pytest.mark.parametrize("along_first", [True, False], ids=["first axis", "inner axis"])

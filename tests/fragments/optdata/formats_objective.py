@@ -1,0 +1,1 @@
+FORMATS = {46: "iiiiO", 48: "OOOiiiOOOOOO", 47: "OiiiOOO"}

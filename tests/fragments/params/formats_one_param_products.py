@@ -1,0 +1,4 @@
+FORMATS = {
+    337: "iiiiiiiiiiiiiOpOOiiiiiiiiiiOOO",
+    336: "iiiiiiiiiiOOiOOO",
+}

@@ -1,0 +1,3 @@
+TASK = """
+updatesolutioninfo_i_2
+""".split()

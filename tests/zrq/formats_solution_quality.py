@@ -1,0 +1,8 @@
+"""The Task methods on violations, solution information and norms."""
+TASK = """
+getpviolcon_iOO_4 getpviolcon_iOO_3 getpviolvar_iOO_4 getpviolvar_iOO_3 getpviolbarvar_iOO_4 getpviolbarvar_iOO_3
+getpviolcones_iOO_4 getpviolcones_iOO_3 getpviolacc_iOO_4 getpviolacc_iOO_3 getpvioldjc_iOO_4 getpvioldjc_iOO_3
+getdviolcon_iOO_4 getdviolcon_iOO_3 getdviolvar_iOO_4 getdviolvar_iOO_3 getdviolbarvar_iOO_4 getdviolbarvar_iOO_3
+getdviolcones_iOO_4 getdviolcones_iOO_3 getdviolacc_iOO_4 getdviolacc_iOO_3 getsolutioninfo_i_2
+getsolutioninfonew_i_2 getdualsolutionnorms_i_2 getprimalsolutionnorms_i_2 updatesolutioninfo_i_2
+""".split()

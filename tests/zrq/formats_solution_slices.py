@@ -1,0 +1,10 @@
+"""The Task methods on ranges of one solution array."""
+TASK = """
+getskcslice_iiiO_5 getskcslice_iiiO_4 getskxslice_iiiO_5 getskxslice_iiiO_4 getxcslice_iiiO_5 getxcslice_iiiO_4
+getxxslice_iiiO_5 getxxslice_iiiO_4 getyslice_iiiO_5 getyslice_iiiO_4 getslcslice_iiiO_5 getslcslice_iiiO_4
+getsucslice_iiiO_5 getsucslice_iiiO_4 getslxslice_iiiO_5 getslxslice_iiiO_4 getsuxslice_iiiO_5 getsuxslice_iiiO_4
+getsnxslice_iiiO_5 getsnxslice_iiiO_4 putskcslice_iiiO_5 putskxslice_iiiO_5 putxcslice_iiiO_5 putxxslice_iiiO_5
+putyslice_iiiO_5 putslcslice_iiiO_5 putsucslice_iiiO_5 putslxslice_iiiO_5 putsuxslice_iiiO_5 putsnxslice_iiiO_5
+getreducedcosts_iiiO_5 getreducedcosts_iiiO_4 getsolutionslice_iiiiO_6 getsolutionslice_iiiiO_5
+getbarxslice_iiiLO_6 getbarxslice_iiiLO_5 getbarsslice_iiiLO_6 getbarsslice_iiiLO_5
+""".split()
