@@ -1,3 +1,0 @@
-TASK = """
-updatesolutioninfo_i_2
-""".split()
