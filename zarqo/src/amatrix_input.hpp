@@ -19,10 +19,6 @@ struct truncation {
         if (v != 0.0) ++dropped;
         return false;
     }
-    // Counts those of n values that are not kept.
-    void count(int64_t n, const double* values) {
-        for (int64_t k = 0; k < n; ++k) keeps(values[k]);
-    }
 };
 
 // 0 <= index < end, the test of the hot loops; require_index says why not.

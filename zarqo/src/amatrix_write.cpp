@@ -95,14 +95,16 @@ int ZRQ_putaijlist64(ZRQtask_t task, int64_t num, const int32_t* subi, const int
                          require_array("subi", subi, num);
                          require_array("subj", subj, num);
                          require_array("valij", valij, num);
-                         // A quick test of each index; require_index says which failed.
-                         for (int64_t k = 0; k < num; ++k)
+                         // One pass: a quick test of each index (require_index
+                         // says which failed) and the count of dropped values.
+                         truncation trunc{d.tolzero};
+                         for (int64_t k = 0; k < num; ++k) {
                              if (!within(subi[k], d.numcon) || !within(subj[k], d.numvar)) {
                                  require_index("subi", subi[k], d.numcon);
                                  require_index("subj", subj[k], d.numvar);
                              }
-                         truncation trunc{d.tolzero};
-                         trunc.count(num, valij);
+                             trunc.keeps(valij[k]);
+                         }
                          d.a.set_list(num, subi, subj, valij, d.tolzero);
                          d.fit_capacities();
                          warn_dropped(t, trunc);

@@ -115,85 +115,86 @@ void place(const entries_in& in, int64_t b, int64_t e, compressed_lines& out) {
 // Many entries over many lines scatter each write to a memory line of
 // its own, and lines of random order cost a sort each. Placed first by
 // groups of neighbouring lines (a few streams of writes), each group then
-// fits the caches: sorted there by index, a few counting passes, and put
-// in its lines, it comes out in order at a fraction of the cost.
+// fits the caches, and is sorted there by line and index in a few
+// counting passes, straight into its place.
 constexpr int32_t groups = 64;
 constexpr int64_t by_groups_from = 1 << 16;
 
-// Entries of one group on their way: index, value and line.
-struct group_entries {
-    std::vector<int32_t> index, line;
-    std::vector<double> value;
-    void resize(int64_t n) {
-        index.resize(n);
-        line.resize(n);
-        value.resize(n);
+// The grouping: group g holds lines [g << shift, (g + 1) << shift); an
+// entry's key is its line within the group, then its index, in 32 bits.
+struct grouping {
+    int shift = 0;
+    int index_bits = 0;
+
+    grouping(int32_t lines, int32_t indices) : index_bits(std::bit_width(static_cast<uint32_t>(std::max(indices, 1) - 1))) {
+        while (((lines - 1) >> shift) >= groups) ++shift;
     }
+    bool fits() const { return shift + index_bits <= 32; }
+    uint32_t key(int32_t line, int32_t index) const {
+        const uint32_t within = static_cast<uint32_t>(line) & ((uint32_t{1} << shift) - 1);
+        return static_cast<uint32_t>(uint64_t{within} << index_bits | static_cast<uint32_t>(index));
+    }
+    int32_t index_of(uint32_t key) const { return static_cast<int32_t>(key & ((uint64_t{1} << index_bits) - 1)); }
 };
 
-// Sorts the n entries of `a` by their indices of `bits` bits, stably, in
-// counting passes of at most 11 bits; `b` is scratch of the same size.
-// The result is in `a`.
-void sort_by_index(group_entries& a, group_entries& b, int64_t n, int bits, std::vector<int64_t>& counts) {
-    const int passes = (bits + 10) / 11;
-    if (passes == 0) return;
+// Sorts n keys with their values, stably, in counting passes of at most
+// 11 bits over the low `bits` bits, from (key, value) through the scratch
+// spaces by turns; returns where they are.
+std::pair<uint32_t*, double*> sort_keys(uint32_t* key, double* value, int64_t n, int bits,
+                                        std::array<std::pair<uint32_t*, double*>, 2> scratch,
+                                        std::vector<int64_t>& counts) {
+    const int passes = std::max(1, (bits + 10) / 11);
     const int digit = (bits + passes - 1) / passes;
     const uint32_t mask = (uint32_t{1} << digit) - 1;
+    std::pair<uint32_t*, double*> source{key, value};
     for (int pass = 0; pass < passes; ++pass) {
+        const auto [to_key, to_value] = scratch[pass % 2];
         const int shift = pass * digit;
         counts.assign(std::size_t{mask} + 2, 0);
-        for (int64_t k = 0; k < n; ++k) ++counts[((static_cast<uint32_t>(a.index[k]) >> shift) & mask) + 1];
+        for (int64_t k = 0; k < n; ++k) ++counts[((source.first[k] >> shift) & mask) + 1];
         for (uint32_t d = 0; d <= mask; ++d) counts[d + 1] += counts[d];
         for (int64_t k = 0; k < n; ++k) {
-            const int64_t at = counts[(static_cast<uint32_t>(a.index[k]) >> shift) & mask]++;
-            b.index[at] = a.index[k];
-            b.line[at] = a.line[k];
-            b.value[at] = a.value[k];
+            const int64_t at = counts[(source.first[k] >> shift) & mask]++;
+            to_key[at] = source.first[k];
+            to_value[at] = source.second[k];
         }
-        std::swap(a.index, b.index);
-        std::swap(a.line, b.line);
-        std::swap(a.value, b.value);
+        source = scratch[pass % 2];
     }
+    return source;
 }
 
-// Places every entry, each line sorted by index (of equal indices in the
-// order given).
-void place_by_groups(const entries_in& in, int64_t n, int32_t indices, compressed_lines& out) {
+// Places every entry in its line, each line sorted by index (of equal
+// indices in the order given), the line starts left as they were.
+void place_by_groups(const entries_in& in, int64_t n, const grouping& by, compressed_lines& out) {
     const int32_t lines = out.lines();
-    int shift = 0;
-    while (((lines - 1) >> shift) >= groups) ++shift;
-    // Group g holds lines [g << shift, (g + 1) << shift), where they will lie.
     std::array<int64_t, groups + 1> group_next{};
-    for (int32_t g = 0; g <= groups; ++g) group_next[g] = out.starts[std::min<int64_t>(int64_t{g} << shift, lines)];
+    for (int32_t g = 0; g <= groups; ++g) group_next[g] = out.starts[std::min<int64_t>(int64_t{g} << by.shift, lines)];
     const std::array<int64_t, groups + 1> group_start = group_next;
-    std::vector<int32_t> line_at(n);
-    {
-        int32_t* index = out.index.data();
-        double* value = out.value.data();
-        for (int64_t k = 0; k < n; ++k) {
-            const int32_t line = in.line_of[k];
-            const int64_t at = group_next[line >> shift]++;
-            const double v = in.value[k];
-            index[at] = in.index[k];
-            value[at] = std::fabs(v) > in.tolzero ? v : 0.0;
-            line_at[at] = line;
-        }
+    // The keys go where the indices will be, until each group is sorted.
+    auto* keys = reinterpret_cast<uint32_t*>(out.index.data());
+    double* value = out.value.data();
+    for (int64_t k = 0; k < n; ++k) {
+        const int32_t line = in.line_of[k];
+        const int64_t at = group_next[line >> by.shift]++;
+        const double v = in.value[k];
+        keys[at] = by.key(line, in.index[k]);
+        value[at] = std::fabs(v) > in.tolzero ? v : 0.0;
     }
     int64_t largest = 0;
     for (int32_t g = 0; g < groups; ++g) largest = std::max(largest, group_start[g + 1] - group_start[g]);
-    group_entries a, b;
-    a.resize(largest);
-    b.resize(largest);
+    std::vector<uint32_t> key_space(2 * largest);
+    std::vector<double> value_space(2 * largest);
+    const std::array<std::pair<uint32_t*, double*>, 2> scratch{
+        {{key_space.data(), value_space.data()}, {key_space.data() + largest, value_space.data() + largest}}};
     std::vector<int64_t> counts;
-    const int bits = std::bit_width(static_cast<uint32_t>(std::max(indices, 1) - 1));
     for (int32_t g = 0; g < groups; ++g) {
         const int64_t first = group_start[g], size = group_start[g + 1] - first;
-        std::copy_n(out.index.begin() + first, size, a.index.begin());
-        std::copy_n(out.value.begin() + first, size, a.value.begin());
-        std::copy_n(line_at.begin() + first, size, a.line.begin());
-        sort_by_index(a, b, size, bits, counts);
-        // The values are truncated already.
-        place({a.line.data(), a.index.data(), a.value.data(), -1.0}, 0, size, out);
+        const auto [sorted_key, sorted_value] =
+            sort_keys(keys + first, value + first, size, by.shift + by.index_bits, scratch, counts);
+        for (int64_t k = 0; k < size; ++k) {
+            out.index[first + k] = by.index_of(sorted_key[k]);
+            out.value[first + k] = sorted_value[k];
+        }
     }
 }
 
@@ -218,13 +219,14 @@ compressed_lines gather(int32_t lines, int32_t indices, int64_t n, const int32_t
     out.value.resize(n);
     const entries_in given{line_of, index, value, tolzero};
     bool in_order = by_index || by_line;
-    if (!in_order && n >= by_groups_from && lines >= 4 * groups && n >= 4 * int64_t{lines}) {
-        place_by_groups(given, n, indices, out);
+    const grouping by(lines, indices);
+    if (!in_order && n >= by_groups_from && lines >= 4 * groups && n >= 4 * int64_t{lines} && by.fits()) {
+        place_by_groups(given, n, by, out);
         in_order = true;
     } else {
         place(given, 0, n, out);
+        back_to_starts(out.starts);
     }
-    back_to_starts(out.starts);
     // Each line sorted, then of equal indices the last kept.
     line_sorter sorter;
     int32_t* index_at = out.index.data();
