@@ -28,8 +28,31 @@ struct compressed_lines {
     }
     // The position of index i in line k, or -1.
     int64_t find(int32_t k, int32_t i) const;
+    // Keeps, in order and in place, the entries at the positions p of
+    // lines k for which keep(k, p) holds; keep may change index[p] first.
+    template <class Keep>
+    void keep_if(Keep keep);
     int64_t bytes() const;
 };
+
+template <class Keep>
+void compressed_lines::keep_if(Keep keep) {
+    int64_t kept = 0;
+    int64_t b = 0;
+    for (int32_t k = 0; k < lines(); ++k) {
+        const int64_t e = starts[k + 1];
+        for (int64_t p = b; p < e; ++p)
+            if (keep(k, p)) {
+                index[kept] = index[p];
+                value[kept] = value[p];
+                ++kept;
+            }
+        b = e;
+        starts[k + 1] = kept;
+    }
+    index.resize(kept);
+    value.resize(kept);
+}
 
 // A counting sort's bookkeeping: the count of each line, held at the
 // line's own place, becomes its start (the last place the total); placing

@@ -228,25 +228,11 @@ compressed_lines gather(int32_t lines, int32_t indices, int64_t n, const int32_t
         back_to_starts(out.starts);
     }
     // Each line sorted, then of equal indices the last kept.
-    line_sorter sorter;
-    int32_t* index_at = out.index.data();
-    double* value_at = out.value.data();
-    int64_t kept = 0;
-    int64_t b = 0;
-    for (int32_t k = 0; k < lines; ++k) {
-        const int64_t e = out.starts[k + 1];
-        if (!in_order) sorter.sort(index_at, value_at, b, e);
-        for (int64_t at = b; at < e; ++at) {
-            if (at + 1 < e && index_at[at + 1] == index_at[at]) continue;
-            index_at[kept] = index_at[at];
-            value_at[kept] = value_at[at];
-            ++kept;
-        }
-        b = e;
-        out.starts[k + 1] = kept;
+    if (!in_order) {
+        line_sorter sorter;
+        for (int32_t k = 0; k < lines; ++k) sorter.sort(out.index.data(), out.value.data(), out.begin(k), out.end(k));
     }
-    out.index.resize(kept);
-    out.value.resize(kept);
+    out.keep_if([&](int32_t k, int64_t p) { return p + 1 == out.end(k) || out.index[p + 1] != out.index[p]; });
     return out;
 }
 

@@ -27,22 +27,7 @@ void matrix::state::merge(int64_t n, const int32_t* subi, const int32_t* subj, c
     const int32_t columns = cols.lines();
     if (cleared) {
         // What a clearing since the last merge removed goes first.
-        int64_t kept = 0;
-        int64_t b = 0;
-        for (int32_t j = 0; j < columns; ++j) {
-            const int64_t e = cols.starts[j + 1];
-            if (col_cleared[j] <= merged)
-                for (int64_t p = b; p < e; ++p)
-                    if (row_cleared[cols.index[p]] <= merged) {
-                        cols.index[kept] = cols.index[p];
-                        cols.value[kept] = cols.value[p];
-                        ++kept;
-                    }
-            b = e;
-            cols.starts[j + 1] = kept;
-        }
-        cols.index.resize(kept);
-        cols.value.resize(kept);
+        cols.keep_if([&](int32_t j, int64_t p) { return col_cleared[j] <= merged && row_cleared[cols.index[p]] <= merged; });
     }
     // The waiting entries that outlived the clearings, by column then row
     // as the map holds them; then the bulk write laid over them.
@@ -152,21 +137,10 @@ void matrix::remove_rows(const std::vector<bool>& removed) {
     int32_t next = 0;
     for (std::size_t i = 0; i < removed.size(); ++i) renumbered[i] = removed[i] ? -1 : next++;
     compressed_lines& c = s.cols;
-    int64_t kept = 0;
-    int64_t b = 0;
-    for (int32_t j = 0; j < c.lines(); ++j) {
-        const int64_t e = c.starts[j + 1];
-        for (int64_t p = b; p < e; ++p)
-            if (renumbered[c.index[p]] >= 0) {
-                c.index[kept] = renumbered[c.index[p]];
-                c.value[kept] = c.value[p];
-                ++kept;
-            }
-        b = e;
-        c.starts[j + 1] = kept;
-    }
-    c.index.resize(kept);
-    c.value.resize(kept);
+    c.keep_if([&](int32_t, int64_t p) {
+        c.index[p] = renumbered[c.index[p]];
+        return c.index[p] >= 0;
+    });
     s.rows = next;
     s.row_cleared.assign(next, 0);
     s.changed();
