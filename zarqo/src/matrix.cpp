@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace zarqo {
@@ -190,10 +191,12 @@ void matrix::set_list(int64_t n, const int32_t* subi, const int32_t* subj, const
 }
 
 void matrix::replace_lines(bool rows, const std::vector<int32_t>& targets, const std::vector<line>& lines) {
-    // The last line of each target: sorted by target, later ones first.
+    // The last line of each target: sorted by target, later ones first,
+    // unless no target comes twice as they stand (a slice, say).
     std::vector<std::size_t> last;
-    if (targets.size() == 1) {
-        last = {0};
+    if (std::adjacent_find(targets.begin(), targets.end(), std::greater_equal<>()) == targets.end()) {
+        last.resize(targets.size());
+        for (std::size_t k = 0; k < last.size(); ++k) last[k] = k;
     } else {
         std::vector<std::size_t> order(targets.size());
         for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
