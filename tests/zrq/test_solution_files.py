@@ -68,6 +68,28 @@ def test_solutions_round_trip_through_every_form(tmp_path, form):
 
 
 @pytest.mark.parametrize("form", list(FORMS))
+def test_psd_values_round_trip_through_every_form(tmp_path, form):
+    t = solved_with_a_put_solution()
+    with_psd = lambda task: task.appendbarvars_O_2(i32(2, 1)) == (0, None)
+    assert with_psd(t)
+    barx, bars = [f64(1 / 3, -0.0, 2.5), f64(7)], [f64(5e-324, 1e300, -1), f64(-0.0)]
+    for j in (0, 1):
+        assert t.putbarxj_iiO_4(SOL_ITR, j, barx[j]) == (0, None)
+        assert t.putbarsj_iiO_4(SOL_ITR, j, bars[j]) == (0, None)
+    write, read = FORMS[form]
+    path = str(tmp_path / "sol")
+    assert write(t, SOL_ITR, path) == (0, None)
+    u = SMALL_LP.task()
+    assert with_psd(u)
+    assert read(u, SOL_ITR, path) == (0, None)
+    for j in (0, 1):
+        for get, want in ((u.getbarxj_iiO_4, barx[j]), (u.getbarsj_iiO_4, bars[j])):
+            got = f64(*[1.0] * len(want))
+            assert get(SOL_ITR, j, got) == (0, None)
+            assert np.array_equal(got, want) and np.array_equal(np.signbit(got), np.signbit(want))
+
+
+@pytest.mark.parametrize("form", list(FORMS))
 def test_a_file_of_another_shape_defines_nothing(tmp_path, form):
     _, read, path = written(tmp_path, form, SOL_BAS)
     u = SMALL_LP.task()

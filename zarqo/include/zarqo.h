@@ -679,10 +679,13 @@ ZRQ_API int ZRQ_linkfiletotaskstream(ZRQtask_t task, int32_t whichstream, const 
  * PSD variables' triangles); per solution a line "solution SEL prosta
  * solsta bound" (SEL: itr, bas, itg; the integer solution's bound is its
  * dual objective) and one line per array, its name and its values:
- * skc skx skn xc xx y slc suc slx sux snx doty, numbers written exactly;
- * then "end". JSON: {"zarqo": "solutions", "version": 1, "shape":
- * {"numcon","numvar","numcone","accrows","psd": [lengths]}, "solutions":
- * [{"sol","prosta","solsta","bound", and the arrays by name}]}.
+ * skc skx skn xc xx y slc suc slx sux snx doty, numbers written exactly,
+ * then one line "barx v..." per PSD variable and one line "bars v..." per
+ * PSD variable (their packed lower triangles); then "end". JSON:
+ * {"zarqo": "solutions", "version": 1, "shape": {"numcon","numvar",
+ * "numcone","accrows","psd": [lengths]}, "solutions": [{"sol","prosta",
+ * "solsta","bound", and the arrays by name; "barx" and "bars" hold one
+ * list per PSD variable}]}.
  *
  * ZRQ_writesolution writes solution whichsol (ZRQ_RES_ERR_UNDEF_SOLUTION
  * when it is not defined); ZRQ_readsolution reads the file's first

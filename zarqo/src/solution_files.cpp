@@ -37,6 +37,12 @@ constexpr value_array value_arrays[] = {
     {"sux", &solution::sux, extent::variables},   {"snx", &solution::snx, extent::variables},
     {"doty", &solution::doty, extent::acc_rows},
 };
+// Per PSD variable, its packed lower triangle: one list (or line) each.
+struct psd_array {
+    const char* name;
+    std::vector<std::vector<double>> solution::*member;
+};
+constexpr psd_array psd_arrays[] = {{"barx", &solution::barx}, {"bars", &solution::bars}};
 
 // What a solution file must agree with.
 struct shape {
@@ -112,6 +118,15 @@ json json_of(const task_data& d, const std::vector<int32_t>& which) {
             for (double v : s.*a.member) values.push_back(json_number(v));
             one[a.name] = std::move(values);
         }
+        for (const psd_array& a : psd_arrays) {
+            json per_variable = json::array();
+            for (const std::vector<double>& triangle : s.*a.member) {
+                json values = json::array();
+                for (double v : triangle) values.push_back(json_number(v));
+                per_variable.push_back(std::move(values));
+            }
+            one[a.name] = std::move(per_variable);
+        }
         list.push_back(std::move(one));
     }
     out["solutions"] = std::move(list);
@@ -168,6 +183,22 @@ numbered_solutions solutions_of(const json& in, const task_data& d) {
                 const auto value = number_of(x);
                 if (!value) refuse_json(text("%s holds no number", a.name).c_str());
                 (s.*a.member).push_back(*value);
+            }
+        }
+        for (const psd_array& a : psd_arrays) {
+            const json& per_variable = member(one, a.name);
+            if (!per_variable.is_array() || per_variable.size() != expected.psd_lengths.size())
+                refuse_json(text("%s has another length", a.name).c_str());
+            for (std::size_t j = 0; j < expected.psd_lengths.size(); ++j) {
+                const json& v = per_variable[j];
+                if (!v.is_array() || v.size() != static_cast<std::size_t>(expected.psd_lengths[j]))
+                    refuse_json(text("%s has another length", a.name).c_str());
+                std::vector<double>& triangle = (s.*a.member).emplace_back();
+                for (const json& x : v) {
+                    const auto value = number_of(x);
+                    if (!value) refuse_json(text("%s holds no number", a.name).c_str());
+                    triangle.push_back(*value);
+                }
             }
         }
         if (!valid_statuses(s)) refuse_json("an unknown status");
@@ -236,6 +267,15 @@ void write_solution_text(const task_data& d, const std::vector<int32_t>& which, 
             }
             out.end_line();
         }
+        for (const psd_array& a : psd_arrays)
+            for (const std::vector<double>& triangle : s.*a.member) {
+                out << a.name;
+                for (double v : triangle) {
+                    out << ' ';
+                    out.number(v);
+                }
+                out.end_line();
+            }
         out.flush();
     }
     out << "end";
@@ -316,6 +356,13 @@ numbered_solutions read_solution_text(line_reader& lines, const task_data& d) {
             for (std::size_t k = 0, n = expected.of(a.size); k < n; ++k) (s.*a.member).push_back(number(values));
             finished(values);
         }
+        for (const psd_array& a : psd_arrays)
+            for (int64_t length : expected.psd_lengths) {
+                fields values = keyword_line(a.name);
+                std::vector<double>& triangle = (s.*a.member).emplace_back();
+                for (int64_t k = 0; k < length; ++k) triangle.push_back(number(values));
+                finished(values);
+            }
         if (!valid_statuses(s)) lines.refuse("An unknown status.");
         out.emplace_back(which, std::move(s));
     }
