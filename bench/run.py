@@ -32,11 +32,9 @@ def main():
         rows = fragments_work.rows()
         print_table("fragments: hot paths against plain C on the same memory", measure(rows, repeats))
     if "standin" in sections:
-        rows = standin_work.rows()
-        if rows:
-            print_table("stand-in and binding: against the library called from C", measure(rows, repeats))
-        else:
-            print("\nstand-in and binding: no rows yet")
+        print_table("binding: per-call cost against the library called from C", measure(standin_work.rows(), repeats,
+                                                                                       budget=0.04))
+        standin_work.print_per_entry(quick=options.quick)
     if "calls" in sections:
         rows = fragments_calls.rows()
         print_table("fragments: per-call cost at n = 0 against a no-op of the same shape",

@@ -15,7 +15,8 @@ PyMODINIT_FUNC PyInit__bench_reference(void) {
     if (!module) return NULL;
     if (PyModule_AddFunctions(module, ref_stack_parts_methods) < 0 ||
         PyModule_AddFunctions(module, ref_nary_sum_methods) < 0 ||
-        PyModule_AddFunctions(module, ref_row_normal_methods) < 0) {
+        PyModule_AddFunctions(module, ref_row_normal_methods) < 0 ||
+        PyModule_AddFunctions(module, ref_standin_methods) < 0) {
         Py_DECREF(module);
         return NULL;
     }

@@ -9,5 +9,7 @@
 extern PyMethodDef ref_stack_parts_methods[];
 extern PyMethodDef ref_nary_sum_methods[];
 extern PyMethodDef ref_row_normal_methods[];
+/* The binding's fixed path and a triplet copy, against the stand-in. */
+extern PyMethodDef ref_standin_methods[];
 
 #endif

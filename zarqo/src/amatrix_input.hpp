@@ -21,6 +21,9 @@ struct truncation {
     }
 };
 
+// 0 <= index < end, the test of the hot loops; require_index says why not.
+inline bool within(int32_t index, int32_t end) { return static_cast<uint32_t>(index) < static_cast<uint32_t>(end); }
+
 // One row or column from n indices in [0, end) and their values; no index twice.
 line gather_line(const list_names& names, int64_t n, const int32_t* sub, const double* val, int32_t end,
                  truncation& trunc);

@@ -8,11 +8,6 @@ using namespace zarqo;
 
 namespace {
 
-struct triplet {
-    int32_t i, j;
-    double value;
-};
-
 void write_line(const line& entries, int32_t* sub, double* val) {
     for (std::size_t k = 0; k < entries.size(); ++k) {
         if (sub) sub[k] = entries[k].index;
@@ -20,39 +15,25 @@ void write_line(const line& entries, int32_t* sub, double* val) {
     }
 }
 
+// Copies positions [b, e) of a vector to out, unless out is null.
+template <class T>
+void copy_out(const std::vector<T>& from, int64_t b, int64_t e, T* out) {
+    if (out) std::copy(from.begin() + b, from.begin() + e, out);
+}
+
 // Rows or columns [first, last) in compressed form.
 void read_slice(const task_data& d, bool rows, int32_t first, int32_t last, int64_t nz, int64_t* ptrb,
                 int64_t* ptre, int32_t* sub, double* val) {
-    const matrix& a = d.a;
     require_range(first, last, rows ? d.numcon : d.numvar);
-    require_space(nz, rows ? a.count(first, last, 0, d.numvar) : a.count(0, d.numcon, first, last));
-    int64_t at = 0;
+    const compressed_lines& lines = rows ? d.a.by_rows() : d.a.by_columns();
+    const int64_t b = lines.starts[first], e = lines.starts[last];
+    require_space(nz, e - b);
     for (int32_t k = first; k < last; ++k) {
-        const line entries = rows ? a.row(k) : a.column(k);
-        if (ptrb) ptrb[k - first] = at;
-        write_line(entries, sub ? sub + at : nullptr, val ? val + at : nullptr);
-        at += static_cast<int64_t>(entries.size());
-        if (ptre) ptre[k - first] = at;
+        if (ptrb) ptrb[k - first] = lines.begin(k) - b;
+        if (ptre) ptre[k - first] = lines.end(k) - b;
     }
-}
-
-void write_triplets(const std::vector<triplet>& all, int64_t nz, int32_t* subi, int32_t* subj, double* val) {
-    require_space(nz, static_cast<int64_t>(all.size()));
-    for (std::size_t k = 0; k < all.size(); ++k) {
-        if (subi) subi[k] = all[k].i;
-        if (subj) subj[k] = all[k].j;
-        if (val) val[k] = all[k].value;
-    }
-}
-
-// The entries of columns [first, last), column by column or row by row.
-std::vector<triplet> triplets_of_columns(const matrix& a, int32_t first, int32_t last, bool row_by_row) {
-    std::vector<triplet> all;
-    for (int32_t j = first; j < last; ++j)
-        for (const entry& e : a.column(j)) all.push_back({e.index, j, e.value});
-    if (row_by_row)
-        std::stable_sort(all.begin(), all.end(), [](const triplet& x, const triplet& y) { return x.i < y.i; });
-    return all;
+    copy_out(lines.index, b, e, sub);
+    copy_out(lines.value, b, e, val);
 }
 
 }  // namespace
@@ -143,7 +124,8 @@ int ZRQ_getarowslice64(ZRQtask_t task, int32_t first, int32_t last, int64_t nz, 
 int ZRQ_getatrip(ZRQtask_t task, int64_t nz, int32_t* subi, int32_t* subj, double* val) {
     return task_call(task, "ZRQ_getatrip", {{"nz", nz}, {"subi", subi}, {"subj", subj}, {"val", val}},
                      [&](zarqo::task& t) {
-                         write_triplets(triplets_of_columns(t.data.a, 0, t.data.numvar, true), nz, subi, subj, val);
+                         require_space(nz, t.data.a.nonzeros());
+                         t.data.a.row_triplets(0, t.data.numcon, subi, subj, val);
                      });
 }
 
@@ -153,9 +135,8 @@ int ZRQ_getarowslicetrip(ZRQtask_t task, int32_t first, int32_t last, int64_t nz
                      {{"first", first}, {"last", last}, {"nz", nz}, {"subi", subi}, {"subj", subj}, {"val", val}},
                      [&](zarqo::task& t) {
                          require_range(first, last, t.data.numcon);
-                         std::vector<triplet> all = triplets_of_columns(t.data.a, 0, t.data.numvar, true);
-                         std::erase_if(all, [&](const triplet& e) { return e.i < first || e.i >= last; });
-                         write_triplets(all, nz, subi, subj, val);
+                         require_space(nz, t.data.a.count(first, last, 0, t.data.numvar));
+                         t.data.a.row_triplets(first, last, subi, subj, val);
                      });
 }
 
@@ -165,7 +146,8 @@ int ZRQ_getacolslicetrip(ZRQtask_t task, int32_t first, int32_t last, int64_t nz
                      {{"first", first}, {"last", last}, {"nz", nz}, {"subi", subi}, {"subj", subj}, {"val", val}},
                      [&](zarqo::task& t) {
                          require_range(first, last, t.data.numvar);
-                         write_triplets(triplets_of_columns(t.data.a, first, last, false), nz, subi, subj, val);
+                         require_space(nz, t.data.a.count(0, t.data.numcon, first, last));
+                         write_triplets(t.data.a.by_columns(), first, last, subj, subi, val);
                      });
 }
 

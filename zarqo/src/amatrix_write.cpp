@@ -22,12 +22,10 @@ void replace_lines(task& t, lines kind, const std::vector<int32_t>& targets, con
     for (int64_t k = 0; k < n; ++k)
         gathered.push_back(
             gather_range(k, ptrb, ptre, asub, aval, kind == lines::rows ? d.numvar : d.numcon, trunc));
-    for (int64_t k = 0; k < n; ++k) {
-        if (kind == lines::rows)
-            d.a.replace_row(targets[k], gathered[k]);
-        else
-            d.a.replace_column(targets[k], gathered[k]);
-    }
+    if (kind == lines::rows)
+        d.a.replace_rows(targets, gathered);
+    else
+        d.a.replace_columns(targets, gathered);
     d.fit_capacities();
     warn_dropped(t, trunc);
 }
@@ -97,13 +95,17 @@ int ZRQ_putaijlist64(ZRQtask_t task, int64_t num, const int32_t* subi, const int
                          require_array("subi", subi, num);
                          require_array("subj", subj, num);
                          require_array("valij", valij, num);
-                         for (int64_t k = 0; k < num; ++k) {
-                             require_index("subi", subi[k], d.numcon);
-                             require_index("subj", subj[k], d.numvar);
-                         }
+                         // One pass: a quick test of each index (require_index
+                         // says which failed) and the count of dropped values.
                          truncation trunc{d.tolzero};
-                         for (int64_t k = 0; k < num; ++k)
-                             d.a.set(subi[k], subj[k], trunc.keeps(valij[k]) ? valij[k] : 0.0);
+                         for (int64_t k = 0; k < num; ++k) {
+                             if (!within(subi[k], d.numcon) || !within(subj[k], d.numvar)) {
+                                 require_index("subi", subi[k], d.numcon);
+                                 require_index("subj", subj[k], d.numvar);
+                             }
+                             trunc.keeps(valij[k]);
+                         }
+                         d.a.set_list(num, subi, subj, valij, d.tolzero);
                          d.fit_capacities();
                          warn_dropped(t, trunc);
                      });

@@ -90,7 +90,7 @@ int ZRQ_putmaxnumvar(ZRQtask_t task, int32_t maxnumvar) {
 int ZRQ_putmaxnumanz(ZRQtask_t task, int64_t maxnumanz) {
     return task_call(task, "ZRQ_putmaxnumanz", {{"maxnumanz", maxnumanz}}, [&](zarqo::task& t) {
         require_capacity("maxnumanz", maxnumanz, t.data.a.nonzeros());
-        t.data.maxnumanz = maxnumanz;
+        t.data.a.reserve(maxnumanz);
     });
 }
 
@@ -112,7 +112,7 @@ int ZRQ_resizetask(ZRQtask_t task, int32_t maxnumcon, int32_t maxnumvar, int32_t
                          d.maxnumcon = maxnumcon;
                          d.maxnumvar = maxnumvar;
                          d.cones.set_capacity(maxnumcone);
-                         d.maxnumanz = maxnumanz;
+                         d.a.reserve(maxnumanz);
                          d.maxnumqnz = maxnumqnz;
                          emit(t, ZRQ_STREAM_LOG, "Resized the task.\n");
                      });
@@ -147,7 +147,7 @@ int ZRQ_getmaxnumvar(ZRQtask_t task, int32_t* maxnumvar) {
 }
 
 int ZRQ_getmaxnumanz64(ZRQtask_t task, int64_t* maxnumanz) {
-    return query<int64_t>(task, "ZRQ_getmaxnumanz64", maxnumanz, [](const task_data& d) { return d.maxnumanz; });
+    return query<int64_t>(task, "ZRQ_getmaxnumanz64", maxnumanz, [](const task_data& d) { return d.a.capacity(); });
 }
 
 int ZRQ_getprobtype(ZRQtask_t task, int32_t* probtype) {

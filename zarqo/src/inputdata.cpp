@@ -54,8 +54,15 @@ int ZRQ_inputdata64(ZRQtask_t task, int32_t maxnumcon, int32_t maxnumvar, int32_
             d.maxnumcon = std::max(maxnumcon, numcon);
             d.maxnumvar = std::max(maxnumvar, numvar);
             truncation trunc{d.tolzero};
-            for (int32_t j = 0; j < numvar && aptrb; ++j)
-                d.a.replace_column(j, gather_range(j, aptrb, aptre, asub, aval, numcon, trunc));
+            if (aptrb) {
+                std::vector<int32_t> columns(numvar);
+                std::vector<line> entries(numvar);
+                for (int32_t j = 0; j < numvar; ++j) {
+                    columns[j] = j;
+                    entries[j] = gather_range(j, aptrb, aptre, asub, aval, numcon, trunc);
+                }
+                d.a.replace_columns(columns, entries);
+            }
             d.obj.c.assign(numvar, 0.0);
             if (c) std::copy(c, c + numvar, d.obj.c.begin());
             d.obj.cfix = cfix;

@@ -16,6 +16,7 @@ int32_t marked(const std::vector<bool>& marks) {
 
 void add_constraints(task_data& d, int32_t n) {
     d.numcon += n;
+    d.a.add_rows(n);
     d.con_bounds.resize(d.numcon);
     d.quad.constraints.resize(d.numcon);
     d.sols.add_constraints(n);

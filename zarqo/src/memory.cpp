@@ -9,8 +9,8 @@
 namespace zarqo {
 namespace {
 
-// A node of the map that holds one entry of a column.
-constexpr int64_t matrix_entry_bytes = sizeof(entry) + 4 * sizeof(void*);
+// A node of the map that holds one quadratic term.
+constexpr int64_t term_bytes = sizeof(entry) + 4 * sizeof(void*);
 
 template <class T>
 int64_t vector_bytes(const std::vector<T>& v) {
@@ -28,9 +28,9 @@ int64_t string_bytes(const std::string& s) {
 int64_t task_bytes(const task& t) {
     const task_data& d = t.data;
     int64_t n = sizeof(t);
-    n += d.a.nonzeros() * matrix_entry_bytes + int64_t{d.a.columns()} * static_cast<int64_t>(sizeof(std::map<int32_t, double>));
+    n += d.a.bytes();
     n += vector_bytes(d.obj.c) + vector_bytes(d.con_bounds) + vector_bytes(d.var_bounds);
-    n += vector_bytes(d.vartypes.types) + d.quad.nonzeros() * matrix_entry_bytes;
+    n += vector_bytes(d.vartypes.types) + d.quad.nonzeros() * term_bytes;
     for (const solution& s : d.sols.slots) n += s.bytes();
     for (const name_table& table : d.names.items) n += table.bytes();
     n += string_bytes(d.names.objective) + string_bytes(d.names.task) + string_bytes(t.last_message);
@@ -41,9 +41,9 @@ int64_t task_bytes(const task& t) {
 void check_stores(const task& t) {
     const task_data& d = t.data;
     if (d.numcon < 0 || d.numvar < 0) broken("A count of constraints or variables is negative.");
-    if (d.maxnumcon < d.numcon || d.maxnumvar < d.numvar || d.maxnumanz < d.a.nonzeros())
-        broken("A capacity is below what the task holds.");
-    if (d.a.columns() != d.numvar) broken("A has not one column per variable.");
+    if (d.maxnumcon < d.numcon || d.maxnumvar < d.numvar) broken("A capacity is below what the task holds.");
+    if (d.a.rows() != d.numcon || d.a.columns() != d.numvar)
+        broken("A has not one row per constraint and one column per variable.");
     for (int32_t j = 0; j < d.numvar; ++j) {
         const line column = d.a.column(j);
         for (std::size_t k = 0; k < column.size(); ++k)

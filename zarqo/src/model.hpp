@@ -51,7 +51,6 @@ struct task_data {
     int32_t numvar = 0;
     int32_t maxnumcon = 0;
     int32_t maxnumvar = 0;
-    int64_t maxnumanz = 0;
     int64_t maxnumqnz = 0;
     double tolzero = 1.0e-9;
     matrix a;
@@ -83,11 +82,11 @@ struct task_data {
     // Disjunctive constraints, over the domains and AFEs above.
     djc_store djcs;
 
-    // Capacities never fall below what is held.
+    // Capacities never fall below what is held (A's capacity of nonzeros
+    // sees to that itself).
     void fit_capacities() {
         if (maxnumcon < numcon) maxnumcon = numcon;
         if (maxnumvar < numvar) maxnumvar = numvar;
-        if (maxnumanz < a.nonzeros()) maxnumanz = a.nonzeros();
     }
 };
 

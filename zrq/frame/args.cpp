@@ -8,20 +8,7 @@
 
 namespace zrq {
 
-memoryview_argument::~memoryview_argument() {
-    if (held_) PyBuffer_Release(&buffer_);
-}
-
-bool memoryview_argument::acquire(Py_ssize_t width, bool writable) {
-    if (object == Py_None) return true;
-    if (!Py_IS_TYPE(object, &PyMemoryView_Type)) return type_error("Expected a memoryview object for argument ", name);
-    if (PyObject_GetBuffer(object, &buffer_, PyBUF_FULL_RO) < 0) return false;
-    held_ = true;
-    if (buffer_.ndim < 1 || buffer_.strides[0] != width)
-        return type_error("Expected a continuous memoryview object for argument ", name);
-    if (writable && buffer_.readonly) return type_error("Expected a writable memoryview object for argument ", name);
-    return true;
-}
+bool memoryview_argument::refuse(const char* message) const { return type_error(message, name); }
 
 namespace {
 

@@ -54,7 +54,12 @@ struct argument {
 class memoryview_argument : public argument {
 public:
     static constexpr int inputs = 1;
-    ~memoryview_argument();
+    // The buffer stays unwritten until it is held: a method's arguments are
+    // made on every call.
+    memoryview_argument() {}
+    ~memoryview_argument() {
+        if (held_) PyBuffer_Release(&buffer_);
+    }
     bool given() const { return object != Py_None; }
     // The first shape entry; 0 for None.
     int64_t size() const { return held_ && buffer_.ndim > 0 ? buffer_.shape[0] : 0; }
@@ -62,11 +67,23 @@ public:
 protected:
     // Holds a buffer of the memoryview for the call, so that neither a
     // released view nor one released meanwhile by a callback is used.
-    bool acquire(Py_ssize_t width, bool writable);
+    bool acquire(Py_ssize_t width, bool writable) {
+        if (object == Py_None) return true;
+        if (!Py_IS_TYPE(object, &PyMemoryView_Type)) return refuse("Expected a memoryview object for argument ");
+        if (PyObject_GetBuffer(object, &buffer_, PyBUF_FULL_RO) < 0) return false;
+        held_ = true;
+        if (buffer_.ndim < 1 || buffer_.strides[0] != width)
+            return refuse("Expected a continuous memoryview object for argument ");
+        if (writable && buffer_.readonly) return refuse("Expected a writable memoryview object for argument ");
+        return true;
+    }
     void* data() const { return held_ ? buffer_.buf : nullptr; }
 
 private:
-    Py_buffer buffer_{};
+    // TypeError: the message, then the argument's name.
+    bool refuse(const char* message) const;
+
+    Py_buffer buffer_;
     bool held_ = false;
 };
 

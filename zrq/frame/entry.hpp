@@ -143,6 +143,21 @@ struct entry_point {
     static_assert(count_words(Names.view()) == (0 + ... + (parameter<P>::named ? 1 : 0)),
                   "one name for each array argument, in order");
     static constexpr int flags = sizeof...(P) == 0 ? METH_NOARGS : METH_VARARGS;
+    static constexpr bool objects_only = std::string_view(format.data()).find_first_not_of('O') == std::string_view::npos;
+
+    // A format of objects only asks nothing of them: a tuple of the right
+    // length is taken as it is, and the parser says what is wrong with any other.
+    template <class... T>
+    static bool parse(PyObject* args, T*... target) {
+        if constexpr (objects_only) {
+            if (PyTuple_GET_SIZE(args) == static_cast<Py_ssize_t>(sizeof...(T))) {
+                Py_ssize_t k = 0;
+                ((*static_cast<PyObject**>(target) = PyTuple_GET_ITEM(args, k++)), ...);
+                return true;
+            }
+        }
+        return PyArg_ParseTuple(args, format.data(), target...) != 0;
+    }
 
     static PyObject* call(PyObject* self, PyObject* args) {
         static const std::vector<std::string> names = split_words(Names.view());
@@ -150,9 +165,8 @@ struct entry_point {
         return std::apply(
             [&](parameter<P>&... p) -> PyObject* {
                 if constexpr (sizeof...(P) > 0) {
-                    const bool parsed = std::apply(
-                        [&](auto*... target) { return PyArg_ParseTuple(args, format.data(), target...) != 0; },
-                        std::tuple_cat(p.targets()...));
+                    const bool parsed = std::apply([&](auto*... target) { return parse(args, target...); },
+                                                   std::tuple_cat(p.targets()...));
                     if (!parsed) return nullptr;
                     std::size_t k = 0;
                     (

@@ -98,18 +98,7 @@ int64_t method::total(const array<int64_t>& counts) {
     return sum;
 }
 
-int64_t method::group_of(std::initializer_list<const memoryview_argument*> arrays) {
-    if (stopped()) return 0;
-    const memoryview_argument* first = nullptr;
-    bool same = true;
-    for (const memoryview_argument* a : arrays) {
-        if (!a->given()) continue;
-        if (!first)
-            first = a;
-        else if (a->size() != first->size())
-            same = false;
-    }
-    if (same) return first ? first->size() : 0;
+int64_t method::mismatch(std::initializer_list<const memoryview_argument*> arrays) {
     std::string names;
     for (const memoryview_argument* a : arrays) {
         if (!names.empty()) names += ',';
@@ -120,9 +109,7 @@ int64_t method::group_of(std::initializer_list<const memoryview_argument*> array
     return 0;
 }
 
-int32_t method::group32_of(std::initializer_list<const memoryview_argument*> arrays) {
-    const int64_t n = group_of(arrays);
-    if (n <= INT32_MAX) return static_cast<int32_t>(n);
+int32_t method::too_long(std::initializer_list<const memoryview_argument*> arrays) {
     // Cut to 32 bits, the count would tell the library of another array.
     for (const memoryview_argument* a : arrays)
         if (a->given()) {

@@ -8,6 +8,7 @@
 #include <Python.h>
 
 #include <array>
+#include <climits>
 #include <type_traits>
 #include <cstdint>
 #include <initializer_list>
@@ -18,27 +19,36 @@
 
 namespace zrq {
 
-template <class T>
-constexpr char result_letter() {
-    if constexpr (std::is_same_v<T, int32_t>) return 'i';
-    else if constexpr (std::is_same_v<T, int64_t>) return 'L';
-    else if constexpr (std::is_same_v<T, double>) return 'd';
-    else if constexpr (std::is_same_v<T, PyObject*>) return 'N';  // a new reference, handed over
-    else static_assert(sizeof(T) == 0, "no response format for this type");
+// A response value as a new reference; a PyObject* is one already, handed over.
+inline PyObject* response_item(int32_t v) { return PyLong_FromLong(v); }
+inline PyObject* response_item(int64_t v) { return PyLong_FromLongLong(v); }
+inline PyObject* response_item(double v) { return PyFloat_FromDouble(v); }
+inline PyObject* response_item(PyObject* v) { return v; }
+
+// A tuple of new references, taken over; NULL when any is NULL or the
+// tuple cannot be made, all of them let go then.
+template <class... O>
+PyObject* tuple_of(O*... items) {
+    PyObject* tuple = (items && ...) ? PyTuple_New(sizeof...(O)) : nullptr;
+    if (!tuple) {
+        (Py_XDECREF(items), ...);
+        return nullptr;
+    }
+    Py_ssize_t k = 0;
+    (PyTuple_SET_ITEM(tuple, k++, items), ...);
+    return tuple;
 }
 
-// "i" and the value's letter, or "i(...)" for several values.
+// (code, None), (0, value) or (0, (v1, v2, ...)).
+inline PyObject* code_response(int code) { return tuple_of(PyLong_FromLong(code), Py_NewRef(Py_None)); }
+template <class V>
+PyObject* response(const V& value) {
+    return tuple_of(PyLong_FromLong(0), response_item(value));
+}
 template <class... V>
-constexpr auto response_format() {
-    constexpr std::size_t n = sizeof...(V);
-    std::array<char, (n > 1 ? n + 4 : n + 2)> f{};
-    std::size_t at = 0;
-    f[at++] = 'i';
-    if (n > 1) f[at++] = '(';
-    ((f[at++] = result_letter<V>()), ...);
-    if (n > 1) f[at++] = ')';
-    f[at] = '\0';
-    return f;
+    requires(sizeof...(V) > 1)
+PyObject* response(const V&... values) {
+    return tuple_of(PyLong_FromLong(0), tuple_of(response_item(values)...));
 }
 
 // An output array that the library allocates and returns by address
@@ -142,12 +152,17 @@ public:
     // of the first that is not None; every other one given must match.
     template <class... A>
     int64_t group(const A&... arrays) {
-        return group_of({&arrays...});
+        if (stopped()) return 0;
+        const int64_t n = first_given_length(arrays...);
+        if (((!arrays.given() || arrays.size() == n) && ...)) return n;
+        return mismatch({&arrays...});
     }
     // The same for a count the library takes as int32.
     template <class... A>
     int32_t group32(const A&... arrays) {
-        return group32_of({&arrays...});
+        const int64_t n = group(arrays...);
+        if (n <= INT32_MAX) return static_cast<int32_t>(n);
+        return too_long({&arrays...});
     }
 
     // The length of the first of the arrays that is given; 0 when none is.
@@ -196,9 +211,10 @@ public:
     template <class... V>
     PyObject* result(const V&... values) {
         if (state_ == state::raised) return nullptr;
-        if (state_ == state::returned || sizeof...(V) == 0) return Py_BuildValue("iO", code_, Py_None);
-        static constexpr auto format = response_format<V...>();
-        return Py_BuildValue(format.data(), 0, values...);
+        if constexpr (sizeof...(V) == 0)
+            return code_response(code_);
+        else
+            return state_ == state::returned ? code_response(code_) : response(values...);
     }
 
 private:
@@ -218,8 +234,9 @@ private:
     method& hold_bytearray(bytearray_argument& b, int64_t n, Py_ssize_t width);
     // Positions begin to begin + count - 1 (count > 0) inside sub and val.
     bool payload_fits(int64_t begin, int64_t count, const memoryview_argument& sub, const memoryview_argument& val);
-    int64_t group_of(std::initializer_list<const memoryview_argument*> arrays);
-    int32_t group32_of(std::initializer_list<const memoryview_argument*> arrays);
+    // A length group's failures: lengths that differ, a count beyond int32.
+    int64_t mismatch(std::initializer_list<const memoryview_argument*> arrays);
+    int32_t too_long(std::initializer_list<const memoryview_argument*> arrays);
 
     state state_ = state::running;
     int code_ = 0;
