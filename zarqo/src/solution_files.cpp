@@ -148,10 +148,11 @@ int64_t json_integer(const json& j) {
 numbered_solutions solutions_of(const json& in, const task_data& d) {
     if (member(in, "zarqo") != "solutions") refuse_json("not a solution object");
     const json& sh = member(in, "shape");
-    shape given{{static_cast<int32_t>(json_integer(member(sh, "numcon"))),
-                 static_cast<int32_t>(json_integer(member(sh, "numvar"))),
-                 static_cast<int32_t>(json_integer(member(sh, "numcone"))), json_integer(member(sh, "accrows"))},
-                {}};
+    shape given;
+    given.counts.numcon = static_cast<int32_t>(json_integer(member(sh, "numcon")));
+    given.counts.numvar = static_cast<int32_t>(json_integer(member(sh, "numvar")));
+    given.counts.numcone = static_cast<int32_t>(json_integer(member(sh, "numcone")));
+    given.counts.accntot = json_integer(member(sh, "accrows"));
     const json& psd = member(sh, "psd");
     if (!psd.is_array()) refuse_json("psd is no list");
     for (const json& n : psd) given.psd_lengths.push_back(json_integer(n));
