@@ -17,7 +17,7 @@ void write_line(const line& entries, int32_t* sub, double* val) {
 
 // Copies positions [b, e) of a vector to out, unless out is null.
 template <class T>
-void copy_out(const std::vector<T>& from, int64_t b, int64_t e, T* out) {
+void copy_out(const bulk_array<T>& from, int64_t b, int64_t e, T* out) {
     if (out) std::copy(from.begin() + b, from.begin() + e, out);
 }
 

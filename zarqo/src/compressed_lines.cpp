@@ -4,7 +4,7 @@
 
 namespace zarqo {
 
-void to_starts(std::vector<int64_t>& starts) {
+void to_starts(bulk_array<int64_t>& starts) {
     int64_t total = 0;
     for (int64_t& s : starts) {
         const int64_t count = s;
@@ -13,7 +13,7 @@ void to_starts(std::vector<int64_t>& starts) {
     }
 }
 
-void back_to_starts(std::vector<int64_t>& starts) {
+void back_to_starts(bulk_array<int64_t>& starts) {
     for (std::size_t k = starts.size() - 1; k > 0; --k) starts[k] = starts[k - 1];
     starts[0] = 0;
 }
@@ -98,7 +98,7 @@ void write_triplets(const compressed_lines& a, int32_t first, int32_t last, int3
 
 void transpose_into(const compressed_lines& a, int32_t first, int32_t last, int32_t* line_out, int32_t* index_out,
                     double* value_out) {
-    std::vector<int64_t> starts(static_cast<std::size_t>(last - first) + 1, 0);
+    bulk_array<int64_t> starts(static_cast<std::size_t>(last - first) + 1, 0);
     for (int32_t i : a.index)
         if (i >= first && i < last) ++starts[i - first];
     to_starts(starts);

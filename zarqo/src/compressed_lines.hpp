@@ -7,14 +7,19 @@
 #include <cstdint>
 #include <vector>
 
+#include "bulk_allocator.hpp"
+
 namespace zarqo {
 
 // Line k holds the entries at positions starts[k] to starts[k + 1] - 1 of
 // index and value, indices strictly ascending.
+template <class T>
+using bulk_array = std::vector<T, bulk_allocator<T>>;
+
 struct compressed_lines {
-    std::vector<int64_t> starts{0};
-    std::vector<int32_t> index;
-    std::vector<double> value;
+    bulk_array<int64_t> starts{0};
+    bulk_array<int32_t> index;
+    bulk_array<double> value;
 
     int32_t lines() const { return static_cast<int32_t>(starts.size() - 1); }
     int64_t entries() const { return static_cast<int64_t>(index.size()); }
@@ -58,8 +63,8 @@ void compressed_lines::keep_if(Keep keep) {
 // line's own place, becomes its start (the last place the total); placing
 // entries at starts[line]++ then moves each start to where the next line
 // starts, which back_to_starts undoes.
-void to_starts(std::vector<int64_t>& starts);
-void back_to_starts(std::vector<int64_t>& starts);
+void to_starts(bulk_array<int64_t>& starts);
+void back_to_starts(bulk_array<int64_t>& starts);
 
 // n entries, entry k at index[k] (0 <= index < indices) of line
 // line_of[k] (0 <= line < lines), as compressed lines: within a line by index, of entries at one index

@@ -12,7 +12,7 @@ uint64_t key_of(int32_t i, int32_t j) { return uint64_t{static_cast<uint32_t>(j)
 int32_t row_of(uint64_t key) { return static_cast<int32_t>(key & 0xffffffffu); }
 int32_t column_of(uint64_t key) { return static_cast<int32_t>(key >> 32); }
 
-bool any_zero(const std::vector<double>& values) {
+bool any_zero(const bulk_array<double>& values) {
     return std::find(values.begin(), values.end(), 0.0) != values.end();
 }
 
@@ -329,9 +329,9 @@ int64_t matrix::count(int32_t firsti, int32_t lasti, int32_t firstj, int32_t las
 void matrix::export_columns(std::vector<int64_t>& starts, std::vector<int32_t>& rows,
                             std::vector<double>& values) const {
     const compressed_lines& cols = by_columns();
-    starts = cols.starts;
-    rows = cols.index;
-    values = cols.value;
+    starts.assign(cols.starts.begin(), cols.starts.end());
+    rows.assign(cols.index.begin(), cols.index.end());
+    values.assign(cols.value.begin(), cols.value.end());
 }
 
 int64_t matrix::bytes() const {
