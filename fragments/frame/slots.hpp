@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <cwchar>
 #include <functional>
 #include <type_traits>
 
@@ -20,6 +21,12 @@ constexpr int64_t row_pointer_slots(int64_t n) { return n >= 0 ? n + 1 : 0; }
 // where it does not vectorize a loop of unknown trip count.
 template <class T>
 void fill_contiguous(T* to, int64_t n, T value) {
+    // 32-bit slots: the C library's wide-character fill, which chooses its
+    // stores by the size of the range.
+    if constexpr (sizeof(T) == sizeof(wchar_t) && std::is_integral_v<T>) {
+        if (n > 0) std::wmemset(reinterpret_cast<wchar_t*>(to), static_cast<wchar_t>(value), static_cast<size_t>(n));
+        return;
+    }
     int64_t k = 0;
     for (; k + 8 <= n; k += 8)
         for (int j = 0; j < 8; ++j) to[k + j] = value;
